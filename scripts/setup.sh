@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what Pellory needs on Debian 12, configures and builds it.
+# Usage: scripts/setup.sh [build-dir] [extra cmake args...]
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config   # compiler and build tools
+  qt6-base-dev libgl-dev                         # Qt 6 Core, Widgets, Concurrent, Sql-free core
+  qcoro-qt6-dev                                  # coroutines on Qt's event loop
+  libsqlite3-dev sqlite3                         # browser databases; the shell serves the benchmarks
+  libplist-dev                                   # Apple property lists (XML and binary)
+  libgtest-dev libgmock-dev libbenchmark-dev     # tests and benchmarks
+  clang-format                                   # the format target
+  python3                                        # test helpers that parse exported HTML
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update
+  $sudo apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
+fi
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$here/build"}
+shift || true
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$build"

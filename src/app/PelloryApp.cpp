@@ -1,0 +1,13 @@
+#include "app/PelloryApp.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+int PelloryApp::run(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Pellory"));
+    window.show();
+    return app.exec();
+}

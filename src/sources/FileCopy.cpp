@@ -1,0 +1,123 @@
+#include "sources/FileCopy.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <ftw.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Fd {
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+int openSource(const QByteArray& path)
+{
+    // O_NOATIME keeps even the access time of the browser's file as it was, where we may ask for it.
+    int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOATIME);
+    if (fd < 0 && errno == EPERM)
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    return fd;
+}
+
+int plainCopy(int in, int out)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            return 0;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            done += w;
+        }
+    }
+}
+
+// copy_file_range lets the kernel (or the file system) move the bytes; 0 when it copied everything,
+// -1 when it is unsupported here and a plain copy should take over, else an errno value.
+int kernelCopy(int in, int out, off_t size)
+{
+    off_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(size - done), 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (done == 0 && (errno == ENOSYS || errno == EXDEV || errno == EOPNOTSUPP || errno == EINVAL))
+                return -1;
+            return errno;
+        }
+        if (n == 0)
+            break; // the file shrank while copying; what was read is the copy
+        done += n;
+    }
+    // The file may have grown meanwhile: copy what is left the ordinary way.
+    return plainCopy(in, out);
+}
+
+int removeEntry(const char* path, const struct stat*, int type, struct FTW*)
+{
+    if (type == FTW_DP)
+        ::rmdir(path);
+    else
+        ::unlink(path);
+    return 0;
+}
+
+} // namespace
+
+int FileCopy::copyFile(const QString& source, const QString& target)
+{
+    Fd in{openSource(QFile::encodeName(source))};
+    if (in.fd < 0)
+        return errno;
+    struct stat info {};
+    if (::fstat(in.fd, &info) != 0)
+        return errno;
+    if (!S_ISREG(info.st_mode))
+        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    Fd out{::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+    if (out.fd < 0)
+        return errno;
+    if (::ioctl(out.fd, FICLONE, in.fd) == 0)
+        return 0;
+    int result = kernelCopy(in.fd, out.fd, info.st_size);
+    if (result == -1)
+        result = plainCopy(in.fd, out.fd);
+    if (result == 0 && ::close(out.fd) != 0)
+        result = errno;
+    else if (result == 0)
+        out.fd = -1;
+    return result;
+}
+
+int FileCopy::makePrivateFolder(const QString& path)
+{
+    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 ? 0 : errno;
+}
+
+void FileCopy::removeTree(const QString& path)
+{
+    ::nftw(QFile::encodeName(path).constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}

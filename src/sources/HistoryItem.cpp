@@ -1,0 +1,20 @@
+#include "sources/HistoryItem.h"
+
+#include "sources/Site.h"
+
+HistoryItem::HistoryItem(QString id_, QString title_, QString url_, QDateTime lastVisit_, qint64 visitCount_,
+                         Source source_)
+    : id(std::move(id_)), title(std::move(title_)), url(std::move(url_)), lastVisit(std::move(lastVisit_)),
+      visitCount(visitCount_), source(std::move(source_))
+{
+    if (title.isEmpty())
+        title = url;
+    searchKey = (title + u'\n' + url).toLower();
+    site = Site::name(url).value_or(QString());
+}
+
+size_t qHash(const HistoryItem& item, size_t seed) noexcept
+{
+    return qHashMulti(seed, item.id, item.title, item.url, item.lastVisit, item.visitCount, item.source,
+                      item.searchKey, item.site);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// One search of the browsers' history, and the SQL condition text and LIKE patterns it renders.
+
+#include "sources/HistoryItem.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct HistoryQuery {
+    enum class Order { latest, mostVisited };
+
+    QStringList words;
+    std::optional<QString> site;
+    Order order = Order::latest;
+    int limit = 1000;
+
+    static HistoryQuery matching(const QString& text, const std::optional<QString>& site = {},
+                                 Order order = Order::latest);
+    static HistoryQuery recent();
+
+    // The text to append after a reader's WHERE clause, with T the title and U the URL expression.
+    QString conditions(const QString& text, const QString& url) const;
+    // The values to bind, in placeholder order: the word patterns, then the four site patterns.
+    QStringList patterns() const;
+
+private:
+    QStringList sitePatterns() const;
+    static QString escaped(QString text);
+};
+
+size_t qHash(HistoryQuery::Order order, size_t seed = 0) noexcept;
+
+struct HistoryResults {
+    QList<HistoryItem> items;
+    bool isCapped = false;
+};
