@@ -1,0 +1,72 @@
+#include "sources/PropertyList.h"
+
+#include "sources/ReferenceDate.h"
+
+#include <plist/plist.h>
+
+#include <limits>
+
+void PropertyList::Free::operator()(void* node) const
+{
+    plist_free(node);
+}
+
+std::optional<PropertyList> PropertyList::parse(const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || quint64(bytes.size()) > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    plist_t root = nullptr;
+    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
+    if (!root)
+        return std::nullopt;
+    return PropertyList(root);
+}
+
+bool PropertyNode::isDictionary() const
+{
+    return node_ && plist_get_node_type(node_) == PLIST_DICT;
+}
+
+PropertyNode PropertyNode::value(const char* key) const
+{
+    if (!isDictionary())
+        return {};
+    return PropertyNode(plist_dict_get_item(node_, key));
+}
+
+QList<PropertyNode> PropertyNode::dictionaries() const
+{
+    if (!node_ || plist_get_node_type(node_) != PLIST_ARRAY)
+        return {};
+    const uint32_t size = plist_array_get_size(node_);
+    QList<PropertyNode> out;
+    out.reserve(qsizetype(size));
+    for (uint32_t i = 0; i < size; ++i) {
+        const PropertyNode element(plist_array_get_item(node_, i));
+        if (!element.isDictionary())
+            return {};
+        out.append(element);
+    }
+    return out;
+}
+
+std::optional<QString> PropertyNode::text() const
+{
+    if (!node_ || plist_get_node_type(node_) != PLIST_STRING)
+        return std::nullopt;
+    uint64_t length = 0;
+    const char* bytes = plist_get_string_ptr(node_, &length);
+    if (!bytes)
+        return QString();
+    return QString::fromUtf8(bytes, qsizetype(length));
+}
+
+std::optional<QDateTime> PropertyNode::date() const
+{
+    if (!node_ || plist_get_node_type(node_) != PLIST_DATE)
+        return std::nullopt;
+    int32_t seconds = 0;
+    int32_t microseconds = 0;
+    plist_get_date_val(node_, &seconds, &microseconds);
+    return ReferenceDate::fromSeconds(double(seconds) + double(microseconds) / 1e6);
+}
