@@ -1,7 +1,9 @@
 # One place for the language level, warnings and Qt's strict macros; every target links it.
 add_library(pellory_common INTERFACE)
 target_compile_features(pellory_common INTERFACE cxx_std_20)
-target_compile_options(pellory_common INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+target_compile_options(pellory_common INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+  # GCC 12 reports std::optional members as "maybe uninitialized" where they cannot be.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 target_compile_definitions(pellory_common INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CAST_TO_ASCII

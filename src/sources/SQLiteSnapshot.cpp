@@ -23,6 +23,7 @@ const QStringList copiedSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm
 const QStringList stampedSuffixes = {QString(), QStringLiteral("-wal"), QStringLiteral("-journal")};
 constexpr int maxCopies = 3;
 thread_local int copyAttempts = 0;
+thread_local std::function<void()> afterCopyHook;
 
 QString newFolderPath()
 {
@@ -64,6 +65,8 @@ SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : folder_(newFolderPat
         }
         for (const QString& suffix : copiedSuffixes)
             FileCopy::copyFile(sourcePath + suffix, copy + suffix);
+        if (afterCopyHook)
+            afterCopyHook();
         if (stamp(sourcePath) == before || attempt == maxCopies)
             break;
     }
@@ -154,6 +157,11 @@ QStringList SQLiteSnapshot::stamp(const QString& path)
 int SQLiteSnapshot::lastCopyAttempts()
 {
     return copyAttempts;
+}
+
+void SQLiteSnapshot::setAfterCopyHook(std::function<void()> hook)
+{
+    afterCopyHook = std::move(hook);
 }
 
 void SQLiteSnapshot::removeLeftovers()

@@ -46,8 +46,10 @@ public:
     static QString fileStamp(const QString& path);
     // Deletes copy folders left behind by processes that have ended.
     static void removeLeftovers();
-    // How many times the last snapshot made on this thread copied its source (for tests).
+    // Test hooks: how often the last snapshot made on this thread copied its source, and a function
+    // called on this thread after each copy, before the source is stamped again.
     static int lastCopyAttempts();
+    static void setAfterCopyHook(std::function<void()> hook);
 
     static constexpr const char* folderPrefix = "Pellory-";
 

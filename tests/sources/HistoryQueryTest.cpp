@@ -1,0 +1,134 @@
+#include "sources/HistoryQuery.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+const QString L = QStringLiteral("LIKE ? ESCAPE '\\'");
+
+TEST(HistoryQuery, MatchingSplitsAtBlanksOnly)
+{
+    EXPECT_TRUE(HistoryQuery::matching(QStringLiteral("    ")).words.isEmpty());
+    const HistoryQuery q = HistoryQuery::matching(QStringLiteral("  Foo   BAR "), QStringLiteral("Ex.com"),
+                                                  HistoryQuery::Order::mostVisited);
+    EXPECT_EQ(q.words, (QStringList{QStringLiteral("foo"), QStringLiteral("bar")}));
+    EXPECT_EQ(q.site, QStringLiteral("Ex.com"));
+    EXPECT_EQ(q.order, HistoryQuery::Order::mostVisited);
+    EXPECT_EQ(q.limit, 1000);
+    EXPECT_EQ(HistoryQuery::matching(QStringLiteral("a\tb\nc")).words, QStringList{QStringLiteral("a\tb\nc")});
+    const HistoryQuery recent = HistoryQuery::recent();
+    EXPECT_TRUE(recent.words.isEmpty());
+    EXPECT_FALSE(recent.site.has_value());
+    EXPECT_EQ(recent.limit, 1000);
+}
+
+TEST(HistoryQuery, RendersConditionsAndPatterns)
+{
+    EXPECT_EQ(L.size(), 17);
+    const HistoryQuery none = HistoryQuery::matching(QString());
+    EXPECT_EQ(none.conditions(QStringLiteral("t"), QStringLiteral("u")), QString());
+    EXPECT_TRUE(none.patterns().isEmpty());
+
+    const HistoryQuery q = HistoryQuery::matching(QStringLiteral("100%_done \\"), QStringLiteral("a_b%"));
+    EXPECT_EQ(q.conditions(QStringLiteral("T"), QStringLiteral("U")),
+              QStringLiteral(" AND T ") + L + QStringLiteral(" AND T ") + L + QStringLiteral(" AND (U ") + L +
+                  QStringLiteral(" OR U ") + L + QStringLiteral(" OR U ") + L + QStringLiteral(" OR U ") + L +
+                  QStringLiteral(")"));
+    EXPECT_EQ(q.patterns(), (QStringList{QStringLiteral("%100\\%\\_done%"), QStringLiteral("%\\\\%"),
+                                         QStringLiteral("%://a\\_b\\%/%"), QStringLiteral("%://a\\_b\\%:%"),
+                                         QStringLiteral("%://www.a\\_b\\%/%"), QStringLiteral("%://www.a\\_b\\%:%")}));
+
+    const HistoryQuery emptySite = HistoryQuery::matching(QString(), QString());
+    EXPECT_EQ(emptySite.patterns(), (QStringList{QStringLiteral("%:///%"), QStringLiteral("%://:%"),
+                                                 QStringLiteral("%://www./%"), QStringLiteral("%://www.:%")}));
+    EXPECT_TRUE(emptySite.conditions(QStringLiteral("T"), QStringLiteral("U")).startsWith(QStringLiteral(" AND (U ")));
+}
+
+// Runs the rendered conditions against a real table, the way the readers do.
+class Urls {
+public:
+    explicit Urls(const QStringList& urls)
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open(":memory:", &raw);
+        db_.reset(raw);
+        sqlite3_exec(raw, "CREATE TABLE urls(id INTEGER PRIMARY KEY, url TEXT, title TEXT)", nullptr, nullptr, nullptr);
+        for (const QString& url : urls) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(raw, "INSERT INTO urls(url, title) VALUES (?, ?)", -1, &s, nullptr);
+            const QByteArray u = url.toUtf8();
+            sqlite3_bind_text(s, 1, u.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 2, u.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(s);
+            sqlite3_finalize(s);
+        }
+    }
+
+    QStringList matches(const HistoryQuery& query) const
+    {
+        const QByteArray sql =
+            (QStringLiteral("SELECT url FROM urls WHERE 1") + query.conditions(QStringLiteral("title"), QStringLiteral("url")) +
+             QStringLiteral(" ORDER BY id"))
+                .toUtf8();
+        sqlite3_stmt* s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_.get(), sql.constData(), -1, &s, nullptr), SQLITE_OK) << sql.constData();
+        const QStringList patterns = query.patterns();
+        EXPECT_EQ(sqlite3_bind_parameter_count(s), patterns.size());
+        for (qsizetype i = 0; i < patterns.size(); ++i)
+            sqlite3_bind_text(s, int(i + 1), patterns[i].toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        QStringList out;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            out.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))));
+        sqlite3_finalize(s);
+        return out;
+    }
+
+private:
+    struct Close {
+        void operator()(sqlite3* db) const { sqlite3_close(db); }
+    };
+    std::unique_ptr<sqlite3, Close> db_;
+};
+
+TEST(HistoryQuery, WildcardsInWordsMatchLiterally)
+{
+    const Urls db({QStringLiteral("https://a.org/100%_done"), QStringLiteral("https://a.org/100xydone"),
+                   QStringLiteral("https://a.org/back\\slash"), QStringLiteral("https://a.org/backslash"),
+                   QStringLiteral("https://a.org/UPPER")});
+    EXPECT_EQ(db.matches(HistoryQuery::matching(QStringLiteral("100%_done"))),
+              QStringList{QStringLiteral("https://a.org/100%_done")});
+    EXPECT_EQ(db.matches(HistoryQuery::matching(QStringLiteral("\\"))),
+              QStringList{QStringLiteral("https://a.org/back\\slash")});
+    EXPECT_EQ(db.matches(HistoryQuery::matching(QStringLiteral("Upper a.org"))),
+              QStringList{QStringLiteral("https://a.org/UPPER")});
+}
+
+TEST(HistoryQuery, SiteMatchesHostFollowedBySlashOrPortOnly)
+{
+    const Urls db({
+        QStringLiteral("https://example.com/"),
+        QStringLiteral("http://www.example.com/page"),
+        QStringLiteral("https://example.com:8080/x"),
+        QStringLiteral("https://www.example.com:443/"),
+        QStringLiteral("https://example.com"),
+        QStringLiteral("https://notexample.com/"),
+        QStringLiteral("https://sub.example.com/"),
+        QStringLiteral("https://example.community/"),
+        QStringLiteral("https://a_b.org/"),
+        QStringLiteral("https://axb.org/"),
+    });
+    EXPECT_EQ(db.matches(HistoryQuery::matching(QString(), QStringLiteral("example.com"))),
+              (QStringList{QStringLiteral("https://example.com/"), QStringLiteral("http://www.example.com/page"),
+                           QStringLiteral("https://example.com:8080/x"), QStringLiteral("https://www.example.com:443/")}));
+    EXPECT_EQ(db.matches(HistoryQuery::matching(QString(), QStringLiteral("a_b.org"))),
+              QStringList{QStringLiteral("https://a_b.org/")});
+    EXPECT_EQ(db.matches(HistoryQuery::matching(QStringLiteral("page"), QStringLiteral("example.com"))),
+              QStringList{QStringLiteral("http://www.example.com/page")});
+}
+
+} // namespace
