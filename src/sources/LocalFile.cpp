@@ -1,0 +1,62 @@
+#include "sources/LocalFile.h"
+
+#include "sources/ReadError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+[[noreturn]] void fail(int error, const QString& path)
+{
+    throw ReadError::wrap(PlatformError::posix(error), path);
+}
+} // namespace
+
+bool LocalFile::exists(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+        return true;
+    return errno != ENOENT && errno != ENOTDIR;
+}
+
+QByteArray LocalFile::readAll(const QString& path)
+{
+    Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0)
+        fail(errno, path);
+    QByteArray bytes;
+    struct stat info {};
+    if (::fstat(file.fd, &info) == 0 && info.st_size > 0)
+        bytes.reserve(qsizetype(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n == 0)
+            return bytes;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno, path);
+        }
+        bytes.append(buffer, qsizetype(n));
+    }
+}
+
+bool LocalFile::isFolderName(const QString& name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar());
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Whole-file reads and path tests for browser files, with the system's own error kept, so that a
+// refused access is told apart from a file that is not there.
+
+#include <QByteArray>
+#include <QString>
+
+namespace LocalFile {
+// False only when the system says nothing is at the path. A path it refuses to look at is not known to
+// be missing, so that reading it reports the refusal instead of passing for an empty result.
+bool exists(const QString& path);
+// The file's bytes; throws ReadError::wrap of the system's error with the path.
+QByteArray readAll(const QString& path);
+// Whether a name taken from a browser's file can stand for one folder inside another: not empty, not
+// "." or "..", no slash and no zero character, so it cannot lead out of the folder it is joined to.
+bool isFolderName(const QString& name);
+}
