@@ -1,0 +1,40 @@
+#pragma once
+// Runs one task per element on a thread pool and waits for them all, without starving the pool when the
+// waiting thread is itself one of its workers (a read inside a read, or many reads on few threads).
+
+#include <QFuture>
+#include <QList>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <type_traits>
+
+// While alive, the pool may start one more worker in place of the current thread, which is only waiting.
+class PoolWait {
+public:
+    explicit PoolWait(QThreadPool* pool) : pool_(pool) { pool_->releaseThread(); }
+    ~PoolWait() { pool_->reserveThread(); }
+    PoolWait(const PoolWait&) = delete;
+    PoolWait& operator=(const PoolWait&) = delete;
+
+private:
+    QThreadPool* pool_;
+};
+
+// The results of task(element) for each element, in the elements' order whatever order the tasks end in.
+template <typename Element, typename Task>
+auto fanOut(QThreadPool* pool, const QList<Element>& elements, Task task)
+{
+    using Result = std::invoke_result_t<Task, const Element&>;
+    QList<QFuture<Result>> running;
+    running.reserve(elements.size());
+    for (const Element& element : elements)
+        running.append(QtConcurrent::run(pool, [task, element] { return task(element); }));
+
+    QList<Result> results;
+    results.reserve(elements.size());
+    PoolWait waiting(pool);
+    for (QFuture<Result>& future : running)
+        results.append(future.result());
+    return results;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The reading functions, the pause before a retry and the thread pool that the library's reads use.
+// They default to the real readers, a real one-second wait and the global pool; tests replace them.
+
+#include "sources/BookmarkNode.h"
+#include "sources/Favicon.h"
+#include "sources/HistoryItem.h"
+#include "sources/HistoryQuery.h"
+#include "sources/Source.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+class QThreadPool;
+
+struct LibraryReaders {
+    using Profiles = std::function<QList<Source>()>;
+    using Bookmarks = std::function<QList<BookmarkNode>(const Source&)>;
+    using History = std::function<QList<HistoryItem>(const Source&, const HistoryQuery&)>;
+    using SourceFavicons = std::function<QHash<QString, Favicon>(const Source&)>;
+    using Favicons = std::function<QHash<QString, Favicon>()>;
+
+    // Safari's profiles, none where Safari's folder is absent.
+    Profiles safariProfiles;
+    // Chrome's profiles followed by Edge's.
+    Profiles chromiumProfiles;
+    Bookmarks chromiumBookmarks;
+    History chromiumHistory;
+    Bookmarks safariBookmarks;
+    History safariHistory;
+    SourceFavicons chromiumFavicons;
+    Favicons safariFavicons;
+
+    // The browsers' own readers.
+    static LibraryReaders real();
+};
+
+struct LibraryContext {
+    using Pause = std::function<void(std::chrono::milliseconds)>;
+
+    LibraryReaders readers = LibraryReaders::real();
+    // Waits before a retry; blocking is fine, the pool gets a stand-in worker meanwhile.
+    Pause pause = sleep;
+    // Where the per-source reads run (the global pool when none is given).
+    QThreadPool* pool = nullptr;
+
+    QThreadPool* threadPool() const;
+    static void sleep(std::chrono::milliseconds duration);
+};

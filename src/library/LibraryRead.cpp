@@ -1,0 +1,88 @@
+#include "library/LibraryRead.h"
+
+#include "sources/HistoryQuery.h"
+#include "sources/ReadError.h"
+
+#include <exception>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Reads one bookmark or history part into target. Refused access leaves the part empty and marks the
+// read blocked; any other failure keeps the fallback; each failure adds its message.
+template <typename Part, typename Reading>
+void readPart(Part& target, const Part& fallback, LibraryRead& read, Reading reading)
+{
+    try {
+        target = reading();
+    } catch (const ReadError& error) {
+        read.problems.append(error.errorDescription());
+        if (error.which() == ReadError::Case::noAccess) {
+            target = {};
+            read.blocked = true;
+        } else {
+            target = fallback;
+        }
+    } catch (const std::exception& error) {
+        read.problems.append(QString::fromLocal8Bit(error.what()));
+        target = fallback;
+    }
+}
+
+// Favicons are a nicety: a failure keeps the previous icons and is not reported.
+template <typename Reading>
+QHash<QString, Favicon> readFavicons(const QHash<QString, Favicon>& fallback, Reading reading)
+{
+    try {
+        return reading();
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+} // namespace
+
+LibraryRead LibraryRead::once(const Source& source, const LibraryRead& keeping, const LibraryReaders& readers)
+{
+    LibraryRead read;
+    const HistoryQuery recent = HistoryQuery::recent();
+    if (source.kind == Source::Kind::safari) {
+        readPart(read.history, keeping.history, read, [&] { return readers.safariHistory(source, recent); });
+        readPart(read.bookmarks, keeping.bookmarks, read, [&] { return readers.safariBookmarks(source); });
+        // Safari keeps one icon cache, which belongs to the source without a profile.
+        if (!source.profile)
+            read.favicons = readFavicons(keeping.favicons, [&] { return readers.safariFavicons(); });
+    } else {
+        readPart(read.bookmarks, keeping.bookmarks, read, [&] { return readers.chromiumBookmarks(source); });
+        readPart(read.history, keeping.history, read, [&] { return readers.chromiumHistory(source, recent); });
+        read.favicons = readFavicons(keeping.favicons, [&] { return readers.chromiumFavicons(source); });
+    }
+    return read;
+}
+
+LibraryRead LibraryRead::of(const Source& source, const LibraryRead& keeping, const LibraryContext& context)
+{
+    LibraryRead read = once(source, keeping, context.readers);
+    // A file caught half-written often reads fine a moment later; a refusal will not change by waiting.
+    if (read.problems.isEmpty() || read.blocked)
+        return read;
+    context.pause(1000ms);
+    return once(source, keeping, context.readers);
+}
+
+LibraryRead LibraryRead::reused(const Source& source, const LibrarySnapshot& snapshot)
+{
+    const QString id = source.id();
+    LibraryRead read;
+    read.bookmarks = snapshot.bookmarkTrees.value(id);
+    for (const HistoryItem& item : snapshot.history)
+        if (item.source.id() == id)
+            read.history.append(item);
+    read.favicons = snapshot.sourceFavicons.value(id);
+    if (const auto problem = snapshot.problems.constFind(id); problem != snapshot.problems.cend())
+        read.problems.append(*problem);
+    // The snapshot keeps one refusal flag for all of Safari.
+    read.blocked = source.kind == Source::Kind::safari && snapshot.safariBlocked;
+    return read;
+}

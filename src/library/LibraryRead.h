@@ -1,0 +1,32 @@
+#pragma once
+// What reading, or reusing, one source gave: its three parts, its problems and whether access was refused.
+
+#include "library/LibraryContext.h"
+#include "library/LibrarySnapshot.h"
+
+#include "sources/BookmarkNode.h"
+#include "sources/Favicon.h"
+#include "sources/HistoryItem.h"
+#include "sources/Source.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct LibraryRead {
+    QList<BookmarkNode> bookmarks;
+    QList<HistoryItem> history;
+    QHash<QString, Favicon> favicons;
+    // One message per failed part, in the order the parts were read.
+    QStringList problems;
+    bool blocked = false;
+
+    // Reads the source's parts once; a part that fails other than by refused access keeps the part of
+    // keeping (only its bookmarks, history and favicons are used).
+    static LibraryRead once(const Source& source, const LibraryRead& keeping, const LibraryReaders& readers);
+    // once, and once more after the context's pause when the first result had problems and no refusal.
+    static LibraryRead of(const Source& source, const LibraryRead& keeping, const LibraryContext& context);
+    // The source's part of a snapshot, as if it had just been read.
+    static LibraryRead reused(const Source& source, const LibrarySnapshot& snapshot);
+};

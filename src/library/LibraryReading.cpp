@@ -1,0 +1,111 @@
+#include "library/FanOut.h"
+#include "library/Library.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// The Safari profiles of previous, when a partial read concerns no Safari profile that they lack; listing
+// Safari's profiles reads a database, which a reload of Chrome or Edge profiles has no need for.
+std::optional<QList<Source>> knownSafari(const std::optional<QSet<QString>>& only, const LibrarySnapshot& previous)
+{
+    if (!only)
+        return std::nullopt;
+    QList<Source> known;
+    QSet<QString> knownIDs;
+    for (const Source& profile : previous.browserProfiles) {
+        if (profile.kind == Source::Kind::safari) {
+            known.append(profile);
+            knownIDs.insert(profile.id());
+        }
+    }
+    if (known.isEmpty())
+        return std::nullopt;
+    for (const QString& id : *only)
+        if (id.startsWith(u"safari") && !knownIDs.contains(id))
+            return std::nullopt;
+    return known;
+}
+
+void merge(LibrarySnapshot& snapshot, const Source& source, const LibraryRead& read)
+{
+    const QString id = source.id();
+    snapshot.bookmarkTrees.insert(id, read.bookmarks);
+    for (const BookmarkNode& node : read.bookmarks)
+        snapshot.bookmarks.append(node.flattened({}, std::nullopt));
+    snapshot.history.append(read.history);
+    snapshot.sourceFavicons.insert(id, read.favicons);
+    for (auto icon = read.favicons.cbegin(); icon != read.favicons.cend(); ++icon)
+        if (!snapshot.favicons.contains(icon.key()))
+            snapshot.favicons.insert(icon.key(), icon.value());
+    if (!read.problems.isEmpty())
+        snapshot.problems.insert(id, read.problems.join(u'\n'));
+    if (source.kind == Source::Kind::safari && read.blocked)
+        snapshot.safariBlocked = true;
+}
+
+LibrarySnapshot readAllNow(const QSet<QString>& skipping, const std::optional<QSet<QString>>& only,
+                           const LibrarySnapshot& previous, const LibraryContext& context)
+{
+    LibrarySnapshot snapshot;
+    snapshot.browserProfiles = Library::allProfiles(knownSafari(only, previous), context.readers);
+    for (const Source& profile : snapshot.browserProfiles)
+        if (!skipping.contains(profile.id()))
+            snapshot.sources.append(profile);
+
+    QThreadPool* pool = context.threadPool();
+    LibraryContext child = context;
+    // A source waiting for its retry lets the pool read another one meanwhile.
+    child.pause = [pool, pause = context.pause](std::chrono::milliseconds duration) {
+        PoolWait waiting(pool);
+        pause(duration);
+    };
+    const QList<LibraryRead> reads = fanOut(pool, snapshot.sources, [previous, only, child](const Source& source) {
+        LibraryRead reused = LibraryRead::reused(source, previous);
+        if (only && !only->contains(source.id()) && previous.sources.contains(source))
+            return reused;
+        return LibraryRead::of(source, reused, child);
+    });
+
+    for (qsizetype i = 0; i < snapshot.sources.size(); ++i)
+        merge(snapshot, snapshot.sources.at(i), reads.at(i));
+    return snapshot;
+}
+
+} // namespace
+
+QList<Source> Library::allProfiles(const std::optional<QList<Source>>& knownSafari, const Readers& readers)
+{
+    QList<Source> profiles = knownSafari ? *knownSafari : readers.safariProfiles();
+    profiles.append(readers.chromiumProfiles());
+    return profiles;
+}
+
+QFuture<Library::Snapshot> Library::readAll(QSet<QString> skipping, std::optional<QSet<QString>> only,
+                                            Snapshot previous, Context context)
+{
+    QThreadPool* pool = context.threadPool();
+    return QtConcurrent::run(pool, [skipping = std::move(skipping), only = std::move(only),
+                                    previous = std::move(previous), context = std::move(context)] {
+        return readAllNow(skipping, only, previous, context);
+    });
+}
+
+QList<BookmarkNode> Library::bookmarkTree(const std::optional<QString>& id, const Snapshot& snapshot)
+{
+    if (id)
+        return snapshot.bookmarkTrees.value(*id);
+    QList<BookmarkNode> folders;
+    for (const Source& source : snapshot.sources) {
+        const QList<BookmarkNode> tree = snapshot.bookmarkTrees.value(source.id());
+        if (tree.isEmpty())
+            continue;
+        BookmarkNode folder;
+        folder.id = QStringLiteral("source/") + source.id();
+        folder.title = source.label();
+        folder.source = source;
+        folder.children = tree;
+        folders.append(std::move(folder));
+    }
+    return folders;
+}

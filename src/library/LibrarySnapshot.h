@@ -1,0 +1,34 @@
+#pragma once
+// Everything one load of the browsers' files produced. Built whole by the library's read, never changed
+// afterwards, and handed between threads as a copy.
+
+#include "sources/Bookmark.h"
+#include "sources/BookmarkNode.h"
+#include "sources/Favicon.h"
+#include "sources/HistoryItem.h"
+#include "sources/Source.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+struct LibrarySnapshot {
+    // The enabled profiles, in listing order: Safari's, then Chrome's, then Edge's.
+    QList<Source> sources;
+    // Every profile found, enabled or not, in the same order.
+    QList<Source> browserProfiles;
+    // By source id: the top-level nodes of each enabled source's tree (an entry for every enabled source).
+    QHash<QString, QList<BookmarkNode>> bookmarkTrees;
+    // Every enabled source's bookmarks in flat form, in source order, then tree order.
+    QList<Bookmark> bookmarks;
+    // Each enabled source's recent history, concatenated in source order.
+    QList<HistoryItem> history;
+    // By source id: the messages of the source's failed reads, one per line; no entry without problems.
+    QHash<QString, QString> problems;
+    // The system refused access to the data of at least one Safari source.
+    bool safariBlocked = false;
+    // By source id, then site name: each enabled source's favicons (an entry for every enabled source).
+    QHash<QString, QHash<QString, Favicon>> sourceFavicons;
+    // By site name: all sources' favicons, the earliest source's icon winning.
+    QHash<QString, Favicon> favicons;
+};
