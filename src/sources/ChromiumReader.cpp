@@ -1,0 +1,260 @@
+#include "sources/ChromiumReader.h"
+
+#include "platform/Paths.h"
+#include "sources/LocalFile.h"
+#include "sources/ReadError.h"
+#include "sources/SQLiteSnapshot.h"
+
+#include <QCollator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QLocale>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString defaultProfile = QStringLiteral("Default");
+
+std::optional<QString> dataFolder(Source::Kind kind)
+{
+    switch (kind) {
+    case Source::Kind::chrome:
+        return Paths::chromeDataFolder();
+    case Source::Kind::edge:
+        return Paths::edgeDataFolder();
+    case Source::Kind::safari:
+        break;
+    }
+    return std::nullopt;
+}
+
+// Chromium counts microseconds since 1601-01-01 UTC; 0 (and anything below 1) means "never".
+QDateTime chromiumTime(qint64 microseconds)
+{
+    const double seconds = double(microseconds) / 1e6 - 11644473600.0;
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), QTimeZone::utc());
+}
+
+// A decimal signed 64-bit integer with an optional sign and nothing else around it (no blanks).
+std::optional<qint64> strictInteger(const QString& text)
+{
+    const qsizetype digitsFrom = (text.startsWith(u'+') || text.startsWith(u'-')) ? 1 : 0;
+    if (text.size() == digitsFrom)
+        return std::nullopt;
+    for (qsizetype i = digitsFrom; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QString> textOf(const QJsonObject& object, QLatin1StringView key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<QString> displayName(const std::optional<QJsonObject>& entry, Source::Kind kind)
+{
+    if (!entry)
+        return std::nullopt;
+    if (kind == Source::Kind::edge) {
+        const QJsonValue defaultName = entry->value(QLatin1StringView("is_using_default_name"));
+        const QJsonValue accountType = entry->value(QLatin1StringView("edge_account_type"));
+        if (defaultName.isBool() && defaultName.toBool() && accountType.isDouble() && accountType.toDouble() == 1.0)
+            return QStringLiteral("Personal");
+    }
+    return textOf(*entry, QLatin1StringView("name"));
+}
+
+QCollator folderNameCollator()
+{
+    // The C locale's collation ignores numeric mode, so it stands in with a locale that has one.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+QList<Source> profilesOf(Source::Kind kind)
+{
+    const std::optional<QString> folder = dataFolder(kind);
+    if (!folder)
+        return {};
+    QByteArray bytes;
+    try {
+        bytes = LocalFile::readAll(*folder + QStringLiteral("/Local State"));
+    } catch (const ReadError&) {
+        return {};
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    const QJsonValue profile = document.object().value(QLatin1StringView("profile"));
+    const QJsonValue infoCache = profile.toObject().value(QLatin1StringView("info_cache"));
+    if (!document.isObject() || !profile.isObject() || !infoCache.isObject())
+        return {};
+
+    QList<Source> sources;
+    const QJsonObject cache = infoCache.toObject();
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+        const QString key = it.key();
+        // A key that is no plain folder name could lead out of the data folder.
+        if (!LocalFile::isFolderName(key) || !LocalFile::exists(*folder + u'/' + key))
+            continue;
+        std::optional<QJsonObject> entry;
+        if (it.value().isObject())
+            entry = it.value().toObject();
+        const QString name = displayName(entry, kind).value_or(key);
+        sources.append(Source{kind, key, name, Source::SafariBookmarks::allExcept()});
+    }
+
+    const QCollator collator = folderNameCollator();
+    std::stable_sort(sources.begin(), sources.end(), [&collator](const Source& a, const Source& b) {
+        const QString& left = *a.profile;
+        const QString& right = *b.profile;
+        if (left == defaultProfile || right == defaultProfile)
+            return left == defaultProfile && right != defaultProfile;
+        return collator.compare(left, right) < 0;
+    });
+    return sources;
+}
+
+std::optional<BookmarkNode> node(const QJsonObject& object, const Source& source, const QString& idPrefix)
+{
+    const std::optional<QString> type = textOf(object, QLatin1StringView("type"));
+    if (!type)
+        return std::nullopt;
+    const bool isLink = *type == QLatin1StringView("url");
+    if (!isLink && *type != QLatin1StringView("folder"))
+        return std::nullopt;
+
+    BookmarkNode result;
+    const std::optional<QString> ownID = textOf(object, QLatin1StringView("id"));
+    result.id = idPrefix + (ownID ? *ownID : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    const QString name = textOf(object, QLatin1StringView("name")).value_or(QString());
+    result.source = source;
+
+    if (isLink) {
+        const QString url = textOf(object, QLatin1StringView("url")).value_or(QString());
+        result.title = name.isEmpty() ? url : name;
+        result.url = url;
+        if (const std::optional<QString> added = textOf(object, QLatin1StringView("date_added"))) {
+            const std::optional<qint64> microseconds = strictInteger(*added);
+            if (microseconds && *microseconds >= 1)
+                result.dateAdded = chromiumTime(*microseconds);
+        }
+        return result;
+    }
+
+    result.title = name;
+    QList<BookmarkNode> children;
+    const QJsonValue childrenValue = object.value(QLatin1StringView("children"));
+    const QJsonArray array = childrenValue.toArray();
+    // One element that is no object spoils the whole array.
+    const bool allObjects = std::all_of(array.begin(), array.end(), [](const QJsonValue& v) { return v.isObject(); });
+    if (childrenValue.isArray() && allObjects) {
+        for (const QJsonValue& child : array) {
+            if (std::optional<BookmarkNode> built = node(child.toObject(), source, idPrefix))
+                children.append(std::move(*built));
+        }
+    }
+    result.children = std::move(children);
+    return result;
+}
+
+} // namespace
+
+const QHash<Source::Kind, QString>& ChromiumReader::folders()
+{
+    // Rebuilt on each call from the current home folder, which tests and users may point elsewhere;
+    // one copy per thread keeps the returned reference safe from other threads' calls.
+    thread_local QHash<Source::Kind, QString> map;
+    map.clear();
+    for (const Source::Kind kind : {Source::Kind::chrome, Source::Kind::edge})
+        map.insert(kind, *dataFolder(kind));
+    return map;
+}
+
+QString ChromiumReader::folder(const Source& source)
+{
+    return dataFolder(source.kind).value_or(QString()) + u'/' + source.profile.value_or(QString());
+}
+
+QList<Source> ChromiumReader::profiles()
+{
+    return profilesOf(Source::Kind::chrome) + profilesOf(Source::Kind::edge);
+}
+
+QList<BookmarkNode> ChromiumReader::bookmarks(const Source& source)
+{
+    const QString path = folder(source) + QStringLiteral("/Bookmarks");
+    if (!LocalFile::exists(path))
+        return {};
+    const QByteArray bytes = LocalFile::readAll(path);
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw ReadError::wrap(PlatformError{PlatformError::Domain::other, int(parseError.error),
+                                            parseError.errorString(), nullptr},
+                              path);
+
+    const QJsonObject roots = document.object().value(QLatin1StringView("roots")).toObject();
+    const QString idPrefix = source.id() + u'/';
+    QList<BookmarkNode> result;
+    for (const QLatin1StringView key : {QLatin1StringView("bookmark_bar"), QLatin1StringView("other"),
+                                         QLatin1StringView("synced")}) {
+        const QJsonValue root = roots.value(key);
+        if (!root.isObject())
+            continue;
+        std::optional<BookmarkNode> built = node(root.toObject(), source, idPrefix);
+        if (!built)
+            continue;
+        built->isBar = key == QLatin1StringView("bookmark_bar");
+        if (built->bookmarkCount() > 0)
+            result.append(std::move(*built));
+    }
+    return result;
+}
+
+QList<HistoryItem> ChromiumReader::history(const Source& source, const HistoryQuery& query)
+{
+    const QString path = folder(source) + QStringLiteral("/History");
+    if (!LocalFile::exists(path))
+        return {};
+    SQLiteSnapshot snapshot(path);
+
+    QString sql = QStringLiteral("SELECT id, url, title, last_visit_time, visit_count FROM urls\nWHERE hidden = 0");
+    sql += query.conditions(QStringLiteral("(url || ' ' || title)"), QStringLiteral("url"));
+    sql += QStringLiteral("\nORDER BY ");
+    if (query.order == HistoryQuery::Order::mostVisited)
+        sql += QStringLiteral("visit_count DESC, ");
+    sql += QStringLiteral("last_visit_time DESC\nLIMIT ") + QString::number(query.limit);
+
+    const QString idPrefix = source.id() + u'/';
+    QList<HistoryItem> items;
+    items.reserve(std::clamp(query.limit, 0, 1000));
+    snapshot.query(sql, query.patterns(), [&](const SQLiteSnapshot::Row& row) {
+        const qint64 lastVisit = row.int64(3);
+        // A URL never visited (or with a broken time) has nothing to show for "last visit".
+        if (lastVisit < 1)
+            return;
+        items.append(HistoryItem(idPrefix + QString::number(row.int64(0)), row.text(2).value_or(QString()),
+                                 row.text(1).value_or(QString()), chromiumTime(lastVisit), row.int64(4), source));
+    });
+    return items;
+}
