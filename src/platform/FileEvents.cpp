@@ -1,0 +1,3 @@
+#include "platform/FileEvents.h"
+
+FileEvents::~FileEvents() = default;

@@ -1,0 +1,56 @@
+#pragma once
+// The file-event stream on Linux: inotify watches on the folders, their subfolders and, for a
+// folder that does not exist yet, on its nearest existing ancestor.
+
+#include "platform/FileEvents.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QSocketNotifier>
+#include <QTimer>
+
+class InotifyEvents final : public FileEvents {
+    Q_OBJECT
+
+public:
+    InotifyEvents(const QStringList& folders, std::chrono::milliseconds latency);
+    ~InotifyEvents() override;
+
+private:
+    // What a watched folder is to us; one inode can stand for several (a symbolic link, say).
+    struct Folder {
+        enum class Kind { root, subfolder, ancestor };
+        QString path;
+        Kind kind;
+        bool operator==(const Folder&) const = default;
+    };
+
+    class Descriptor {
+    public:
+        explicit Descriptor(int fd) : fd_(fd) {}
+        ~Descriptor();
+        Descriptor(const Descriptor&) = delete;
+        Descriptor& operator=(const Descriptor&) = delete;
+        int get() const { return fd_; }
+
+    private:
+        int fd_;
+    };
+
+    void readEvents();
+    // Brings the watches in line with what exists now; announces folders that were not watched before.
+    void resync(bool announce);
+    void reportContents(const QString& folder);
+    void report(const QString& path);
+    void flush();
+
+    QStringList roots_;
+    Descriptor fd_;
+    // Declared after the descriptor so that it goes first.
+    std::unique_ptr<QSocketNotifier> notifier_;
+    QTimer timer_;
+    QHash<int, QList<Folder>> watches_;
+    QStringList pending_;
+    QSet<QString> pendingSet_;
+};
