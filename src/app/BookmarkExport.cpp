@@ -1,0 +1,101 @@
+#include "app/BookmarkExport.h"
+
+#include "app/BookmarkExportRenderers.h"
+#include "app/SaveDialogs.h"
+
+#include <QMimeDatabase>
+#include <QSaveFile>
+
+namespace {
+
+// Writes aside and moves into place, so an existing file is either replaced whole or left as it was.
+// Returns the reason on failure.
+std::optional<QString> writeAtomically(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+} // namespace
+
+QString BookmarkExport::rawValue() const
+{
+    switch (m_format) {
+    case html: return QStringLiteral("html");
+    case markdown: return QStringLiteral("markdown");
+    case csv: return QStringLiteral("csv");
+    }
+    return {};
+}
+
+std::optional<BookmarkExport> BookmarkExport::fromRawValue(const QString& raw)
+{
+    for (BookmarkExport format : allCases())
+        if (format.rawValue() == raw)
+            return format;
+    return std::nullopt;
+}
+
+QList<BookmarkExport> BookmarkExport::allCases()
+{
+    return {html, markdown, csv};
+}
+
+QString BookmarkExport::type() const
+{
+    switch (m_format) {
+    case html: return QStringLiteral("text/html");
+    case markdown: {
+        const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(QStringLiteral("Bookmarks.md"));
+        return types.isEmpty() ? QStringLiteral("text/plain") : types.first().name();
+    }
+    case csv: return QStringLiteral("text/csv");
+    }
+    return {};
+}
+
+QString BookmarkExport::render(const QList<BookmarkNode>& tree, const QList<Bookmark>& flat) const
+{
+    switch (m_format) {
+    case html: return BookmarkExportRenderers::html(tree);
+    case markdown: return BookmarkExportRenderers::markdown(tree);
+    case csv: return BookmarkExportRenderers::csv(flat);
+    }
+    return {};
+}
+
+bool BookmarkExport::save(const QList<BookmarkNode>& tree, const QList<Bookmark>& flat, const QString& name) const
+{
+    const SaveDialogs dialogs = SaveDialogs::current();
+    const std::optional<QString> path = dialogs.choosePath(SavePrompt{name, type()});
+    if (!path || path->isEmpty())
+        return false;
+    if (const std::optional<QString> reason = writeAtomically(*path, render(tree, flat).toUtf8())) {
+        dialogs.showWriteError(*path, *reason);
+        return false;
+    }
+    return true;
+}
+
+QString BookmarkExport::fileName(const std::optional<Source>& source)
+{
+    if (!source)
+        return QStringLiteral("Bookmarks");
+    const QString browser = displayName(source->kind);
+    const QString base = source->name == browser ? source->name : browser + u' ' + source->name;
+    return base + QStringLiteral(" Bookmarks");
+}
+
+size_t qHash(BookmarkExport format, size_t seed) noexcept
+{
+    return qHash(format.rawValue(), seed);
+}
