@@ -1,5 +1,6 @@
 #include "ChromiumFixture.h"
 #include "Ids.h"
+#include "ReadFailure.h"
 #include "TempHome.h"
 #include "TestDatabase.h"
 
@@ -34,30 +35,6 @@ QDateTime utc(const char* isoText)
     date.setTimeZone(QTimeZone::utc());
     return date;
 }
-
-ReadError readErrorOf(const std::function<void()>& read)
-{
-    try {
-        read();
-    } catch (const ReadError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no ReadError was thrown";
-    return ReadError::unreadable(QString(), QString());
-}
-
-// A folder the test may not enter; restores its mode so the temporary home can be removed.
-class LockedFolder {
-public:
-    explicit LockedFolder(QString path) : path_(std::move(path)) { QFile::setPermissions(path_, {}); }
-    ~LockedFolder()
-    {
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-private:
-    QString path_;
-};
 
 // ---- profiles
 

@@ -123,6 +123,7 @@ QString ChromiumFixture::writeFavicons(const Source& source, const QList<Bitmap>
     const QString path = freshDatabase(profileFolder(source) + QStringLiteral("/Favicons"));
     TestDatabase db(path);
     db.exec(faviconTables);
+    db.exec(QStringLiteral("BEGIN"));
     for (const Bitmap& bitmap : bitmaps) {
         db.run(QStringLiteral("INSERT INTO favicon_bitmaps (icon_id, image_data, width, height) VALUES (?, ?, ?, ?)"),
                {bitmap.iconID, bitmap.data, bitmap.width, bitmap.width});
@@ -131,6 +132,7 @@ QString ChromiumFixture::writeFavicons(const Source& source, const QList<Bitmap>
         db.run(QStringLiteral("INSERT INTO icon_mapping (page_url, icon_id) VALUES (?, ?)"),
                {mapping.pageURL, mapping.iconID});
     }
+    db.exec(QStringLiteral("COMMIT"));
     return path;
 }
 
