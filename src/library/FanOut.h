@@ -31,10 +31,11 @@ auto fanOut(QThreadPool* pool, const QList<Element>& elements, Task task)
     for (const Element& element : elements)
         running.append(QtConcurrent::run(pool, [task, element] { return task(element); }));
 
-    QList<Result> results;
-    results.reserve(elements.size());
+    // Waiting on a task that has not started runs it on this thread; waiting from the back lets this
+    // thread take the last tasks while the workers take the first.
+    QList<Result> results(elements.size());
     PoolWait waiting(pool);
-    for (QFuture<Result>& future : running)
-        results.append(future.result());
+    for (qsizetype i = running.size() - 1; i >= 0; --i)
+        results[i] = running[i].result();
     return results;
 }
