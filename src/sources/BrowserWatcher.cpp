@@ -5,6 +5,7 @@
 #include "sources/SafariReader.h"
 
 #include <QDir>
+#include <QThread>
 
 namespace {
 const QSet<QString>& safariFiles()
@@ -85,6 +86,8 @@ std::optional<QString> BrowserWatcher::sourceID(const QString& path)
 
 void BrowserWatcher::handle(const QStringList& paths)
 {
+    // The stamps are kept without a lock: only the thread the watcher lives on may touch them.
+    Q_ASSERT(QThread::currentThread() == thread());
     QSet<QString> ids;
     for (const QString& path : paths) {
         const std::optional<QString> id = sourceID(path);

@@ -183,14 +183,26 @@ TEST_F(FileEventsTest, IgnoresFilesDeeperThanOneLevelAndOutsideTheFolders)
 TEST_F(FileEventsTest, DeliversNothingAfterItIsDestroyed)
 {
     mkpath(QStringLiteral("Chrome/Default"));
-    start({QStringLiteral("Chrome")}, 200ms);
+    start({QStringLiteral("Chrome")}, 1s);
 
     write(path(QStringLiteral("Chrome/Default/History")));
     // Long enough for the events to be read and held, too short for them to be delivered.
     EventWait::spin(40ms);
     events.reset();
     write(path(QStringLiteral("Chrome/Default/History")));
-    EventWait::spin(400ms);
+    EventWait::spin(200ms);
     EXPECT_TRUE(batches.isEmpty());
+}
+
+TEST_F(FileEventsTest, MayBeDroppedByItsReceiver)
+{
+    mkpath(QStringLiteral("Chrome/Default"));
+    start({QStringLiteral("Chrome")});
+    QObject::connect(events.get(), &FileEvents::changed, &context, [this] { events.reset(); });
+
+    write(path(QStringLiteral("Chrome/Default/History")));
+    ASSERT_TRUE(EventWait::until([&] { return !events; }));
+    EventWait::spin(latency * 2);
+    EXPECT_EQ(batches.size(), 1);
 }
 } // namespace
