@@ -1,13 +1,50 @@
 #include "app/PelloryApp.h"
 
+#include "app/CommandLine.h"
+#include "app/CommandLineModes.h"
+
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMainWindow>
 
-int PelloryApp::run(int argc, char** argv)
+#include <cstdio>
+
+namespace {
+
+QStringList argumentList(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+int windowed(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Pellory"));
     window.show();
     return app.exec();
+}
+
+} // namespace
+
+int PelloryApp::run(int argc, char** argv)
+{
+    // The settings' location depends on these, also in a command-line run without an application object.
+    QCoreApplication::setOrganizationName(QStringLiteral("Pellory"));
+    QCoreApplication::setApplicationName(QStringLiteral("Pellory"));
+
+    // Decided before any application object exists: a command-line run needs no display.
+    const CommandLine line = CommandLine::parse(argumentList(argc, argv));
+    if (line.mode == CommandLine::Mode::windowed)
+        return windowed(argc, argv);
+    if (line.mode == CommandLine::Mode::watch) {
+        QCoreApplication app(argc, argv);
+        return CommandLineModes::run(line);
+    }
+    const int status = CommandLineModes::run(line);
+    std::fflush(stdout);
+    return status;
 }

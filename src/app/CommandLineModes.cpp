@@ -1,0 +1,218 @@
+#include "app/CommandLineModes.h"
+
+#include "app/BookmarkExport.h"
+#include "library/Library.h"
+#include "sources/BrowserWatcher.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+void write(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+void printLine(const QString& text)
+{
+    write(text + u'\n');
+}
+
+// Numeric date and short time, in the user's locale and time zone.
+QString dateText(const QDateTime& date)
+{
+    return QLocale::system().toString(date.toLocalTime(), QLocale::ShortFormat);
+}
+
+// The time with seconds and without a date or time zone, in the user's locale.
+QString timeText(const QTime& time)
+{
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")));
+    return QLocale::system().toString(time, format.trimmed());
+}
+
+QString seconds(const QElapsedTimer& timer)
+{
+    return QString::asprintf("%.2f", double(timer.nsecsElapsed()) / 1e9);
+}
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString sourceHeading(const Source& source)
+{
+    return displayName(source.kind) + QStringLiteral(" \u00B7 ") + source.name + QStringLiteral(": ");
+}
+
+Library::Snapshot readEverything()
+{
+    return Library::readAll(Library::storedDisabledProfiles(), std::nullopt, Library::Snapshot{}).result();
+}
+
+// Every profile the user has not switched off, in listing order.
+QList<Source> enabledProfiles()
+{
+    const QSet<QString> disabled = Library::storedDisabledProfiles();
+    QList<Source> sources = Library::allProfiles(std::nullopt);
+    sources.removeIf([&](const Source& source) { return disabled.contains(source.id()); });
+    return sources;
+}
+
+} // namespace
+
+int CommandLineModes::printSummary()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const Library::Snapshot snapshot = readEverything();
+
+    for (const Source& source : snapshot.sources) {
+        const qint64 bookmarks = std::count_if(snapshot.bookmarks.begin(), snapshot.bookmarks.end(),
+                                               [&](const Bookmark& b) { return b.source == source; });
+        qint64 history = 0;
+        std::optional<QDateTime> latest;
+        for (const HistoryItem& item : snapshot.history) {
+            if (item.source != source)
+                continue;
+            ++history;
+            if (!latest || item.lastVisit > *latest)
+                latest = item.lastVisit;
+        }
+        const qint64 icons = snapshot.sourceFavicons.value(source.id()).size();
+        printLine(sourceHeading(source) + number(bookmarks) + QStringLiteral(" bookmarks, ") + number(history) +
+                  QStringLiteral(" history URLs, latest visit ") + (latest ? dateText(*latest) : QStringLiteral("none")) +
+                  QStringLiteral(", ") + number(icons) + QStringLiteral(" site icons"));
+
+        for (const BookmarkNode& node : snapshot.bookmarkTrees.value(source.id())) {
+            qint64 folders = 0;
+            if (node.children)
+                folders = std::count_if(node.children->begin(), node.children->end(),
+                                        [](const BookmarkNode& child) { return child.children.has_value(); });
+            printLine(QStringLiteral("  ") + node.title + QStringLiteral(": ") + number(node.bookmarkCount()) +
+                      QStringLiteral(" bookmarks, ") + number(folders) + QStringLiteral(" folders"));
+        }
+        if (const auto problem = snapshot.problems.constFind(source.id()); problem != snapshot.problems.cend())
+            printLine(QStringLiteral("  ! ") + *problem);
+    }
+
+    QStringList turnedOff;
+    for (const Source& profile : snapshot.browserProfiles)
+        if (!snapshot.sources.contains(profile))
+            turnedOff.append(profile.label());
+    if (!turnedOff.isEmpty())
+        printLine(QStringLiteral("Turned off in Settings: ") + turnedOff.join(QStringLiteral(", ")));
+    if (snapshot.safariBlocked)
+        printLine(QStringLiteral("Safari is blocked: grant Full Disk Access."));
+    printLine(QStringLiteral("Read in ") + seconds(timer) + u's');
+    return 0;
+}
+
+int CommandLineModes::printFormats()
+{
+    printLine(QStringLiteral("Formats: ") + CommandLine::formats().join(QStringLiteral(", ")));
+    return 1;
+}
+
+int CommandLineModes::printExport(const QString& format, const std::optional<QString>& sourceID)
+{
+    const std::optional<BookmarkExport> exporter = BookmarkExport::fromRawValue(format);
+    if (!exporter)
+        return printFormats();
+    const Library::Snapshot snapshot = readEverything();
+    const QList<BookmarkNode> tree = Library::bookmarkTree(sourceID, snapshot);
+    QList<Bookmark> flat = snapshot.bookmarks;
+    if (sourceID)
+        flat.removeIf([&](const Bookmark& bookmark) { return bookmark.source.id() != *sourceID; });
+    write(exporter->render(tree, flat));
+    return 0;
+}
+
+int CommandLineModes::printSearch(const QString& query, const std::optional<QString>& site)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QList<Source> sources = enabledProfiles();
+    const HistoryResults results =
+        Library::history(HistoryQuery::matching(query, site, HistoryQuery::Order::latest), sources).result();
+
+    for (const Source& source : sources) {
+        const qint64 matches = std::count_if(results.items.begin(), results.items.end(),
+                                             [&](const HistoryItem& item) { return item.source == source; });
+        if (matches > 0)
+            printLine(sourceHeading(source) + number(matches));
+    }
+    QList<HistoryItem> newest = results.items;
+    std::stable_sort(newest.begin(), newest.end(),
+                     [](const HistoryItem& a, const HistoryItem& b) { return a.lastVisit > b.lastVisit; });
+    for (qsizetype i = 0; i < std::min<qsizetype>(5, newest.size()); ++i)
+        printLine(QStringLiteral("  ") + dateText(newest[i].lastVisit) + QStringLiteral("  ") + newest[i].title);
+    printLine(number(results.items.size()) + QStringLiteral(" matches") +
+              (results.isCapped ? QStringLiteral(" (capped)") : QString()) + QStringLiteral(" in ") + seconds(timer) +
+              u's');
+    return 0;
+}
+
+int CommandLineModes::printTop()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QList<Source> sources = enabledProfiles();
+    QList<HistoryItem> rows =
+        Library::history(HistoryQuery::matching(QString(), std::nullopt, HistoryQuery::Order::mostVisited), sources)
+            .result()
+            .items;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const HistoryItem& a, const HistoryItem& b) { return a.visitCount > b.visitCount; });
+    for (qsizetype i = 0; i < std::min<qsizetype>(10, rows.size()); ++i)
+        printLine(number(rows[i].visitCount) + QStringLiteral("  ") + rows[i].source.name + QStringLiteral("  ") +
+                  rows[i].site + QStringLiteral("  ") + rows[i].title);
+    printLine(number(rows.size()) + QStringLiteral(" URLs in ") + seconds(timer) + u's');
+    return 0;
+}
+
+int CommandLineModes::printChanges(double seconds)
+{
+    printLine(QStringLiteral("Watching for ") + number(qint64(std::trunc(seconds))) + QStringLiteral("s\u2026"));
+    std::fflush(stdout);
+    if (!(seconds > 0))
+        return 0;
+    BrowserWatcher watcher([](const QSet<QString>& ids) {
+        QStringList sorted(ids.begin(), ids.end());
+        sorted.sort();
+        printLine(timeText(QTime::currentTime()) + QStringLiteral("  changed: ") + sorted.join(QStringLiteral(", ")));
+        std::fflush(stdout);
+    });
+    QTimer::singleShot(std::chrono::milliseconds(qint64(std::llround(seconds * 1000))), QCoreApplication::instance(),
+                       &QCoreApplication::quit);
+    QCoreApplication::exec();
+    return 0;
+}
+
+int CommandLineModes::run(const CommandLine& line)
+{
+    using Mode = CommandLine::Mode;
+    switch (line.mode) {
+    case Mode::summary: return printSummary();
+    case Mode::exportBookmarks: return printExport(line.format, line.sourceID);
+    case Mode::badFormat: return printFormats();
+    case Mode::top: return printTop();
+    case Mode::search: return printSearch(line.query, std::nullopt);
+    case Mode::site: return printSearch(QString(), line.site);
+    case Mode::watch: return printChanges(line.seconds);
+    case Mode::windowed: break;
+    }
+    return 0;
+}

@@ -1,0 +1,222 @@
+// Runs the pellory executable in its command-line modes over a home folder built here.
+#include "ChromiumFixture.h"
+#include "QtPrinters.h"
+#include "SafariFixture.h"
+#include "TempHome.h"
+#include "TestDatabase.h"
+
+#include "library/Defaults.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ChromiumFixture;
+
+qint64 unixMs(int day, int hour)
+{
+    return QDateTime(QDate(2026, 1, day), QTime(hour, 0), Qt::UTC).toMSecsSinceEpoch();
+}
+
+class CommandLineModesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QJsonObject chrome;
+        chrome.insert(QStringLiteral("Default"), profileEntry(QStringLiteral("Work")));
+        chrome.insert(QStringLiteral("Profile 2"), profileEntry(QStringLiteral("Home")));
+        writeLocalState(Source::Kind::chrome, chrome);
+        writeLocalState(Source::Kind::edge, QJsonObject{{QStringLiteral("Default"), profileEntry(QStringLiteral("Main"))}});
+
+        const Source work = source(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Work"));
+        writeBookmarks(work, QJsonObject{
+                                 {QStringLiteral("bookmark_bar"),
+                                  folder(QStringLiteral("1"), QStringLiteral("Bookmarks bar"),
+                                         {link(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("https://a.example/")),
+                                          folder(QStringLiteral("3"), QStringLiteral("Sub"),
+                                                 {link(QStringLiteral("4"), QStringLiteral("B"),
+                                                       QStringLiteral("https://b.example/"))})})},
+                                 {QStringLiteral("other"), folder(QStringLiteral("5"), QStringLiteral("Other"), {})},
+                             });
+        historyPath_ = writeHistory(work, {
+                                              {1, QStringLiteral("https://www.example.com/one"), QStringLiteral("One"),
+                                               chromiumTime(unixMs(2, 10)), 5, 0},
+                                              {2, QStringLiteral("https://example.com:8080/two"), QStringLiteral("Two"),
+                                               chromiumTime(unixMs(3, 10)), 9, 0},
+                                              {3, QStringLiteral("https://other.org/"), std::nullopt,
+                                               chromiumTime(unixMs(1, 10)), 1, 0},
+                                          });
+        writeHistory(source(Source::Kind::chrome, QStringLiteral("Profile 2"), QStringLiteral("Home")),
+                     {{1, QStringLiteral("https://example.com/home"), QStringLiteral("Home page"),
+                       chromiumTime(unixMs(4, 10)), 2, 0}});
+        writeHistory(source(Source::Kind::edge, QStringLiteral("Default"), QStringLiteral("Main")),
+                     {{1, QStringLiteral("https://example.com/edge"), QStringLiteral("Edge page"),
+                       chromiumTime(unixMs(5, 10)), 7, 0}});
+
+        using namespace SafariFixture;
+        writeBookmarks(top({list(QStringLiteral("U1"), QStringLiteral("BookmarksBar"),
+                                 {leaf(QStringLiteral("U2"), QStringLiteral("https://apple.example/"),
+                                       QStringLiteral("Apple"))})}));
+        const double fourthOfJanuary = double(unixMs(4, 9)) / 1000 - 978307200;
+        SafariFixture::writeHistory({{1, QStringLiteral("https://apple.example/store"), 3}},
+                                    {{1, fourthOfJanuary, QStringLiteral("Store")}});
+
+        Defaults(home_.path() + QStringLiteral("/.config/Pellory/Pellory.conf"))
+            .setStringList("disabledProfiles", {QStringLiteral("edge/Default")});
+    }
+
+    struct Run {
+        int status;
+        QStringList lines;
+        QString output;
+    };
+
+    static QProcess* start(const QStringList& arguments)
+    {
+        auto* process = new QProcess;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process->setProcessEnvironment(environment);
+        process->start(QStringLiteral(PELLORY_BINARY), arguments);
+        return process;
+    }
+
+    static Run run(const QStringList& arguments)
+    {
+        std::unique_ptr<QProcess> process(start(arguments));
+        EXPECT_TRUE(process->waitForFinished(60000));
+        const QString output = QString::fromUtf8(process->readAllStandardOutput());
+        QStringList lines = output.split(u'\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return {process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1, lines, output};
+    }
+
+    // The lines but the last, which carries a timing, and that last line with its figure blanked.
+    static std::pair<QStringList, QString> split(const Run& run)
+    {
+        QStringList head = run.lines;
+        QString last = head.isEmpty() ? QString() : head.takeLast();
+        last.replace(QRegularExpression(QStringLiteral("\\d+\\.\\d\\ds$")), QStringLiteral("Ns"));
+        return {head, last};
+    }
+
+    TempHome home_;
+    QString historyPath_;
+};
+
+TEST_F(CommandLineModesTest, Summary)
+{
+    const Run result = run({QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--summary")});
+    EXPECT_EQ(result.status, 0);
+    const auto [lines, last] = split(result);
+    EXPECT_EQ(lines, (QStringList{
+                         QStringLiteral("Safari \u00B7 Safari: 1 bookmarks, 1 history URLs, latest visit 1/4/26 9:00 AM, 0 site icons"),
+                         QStringLiteral("  Favorites: 1 bookmarks, 0 folders"),
+                         QStringLiteral("Chrome \u00B7 Work: 2 bookmarks, 3 history URLs, latest visit 1/3/26 10:00 AM, 0 site icons"),
+                         QStringLiteral("  Bookmarks bar: 2 bookmarks, 1 folders"),
+                         QStringLiteral("Chrome \u00B7 Home: 0 bookmarks, 1 history URLs, latest visit 1/4/26 10:00 AM, 0 site icons"),
+                         QStringLiteral("Turned off in Settings: Edge - Main"),
+                     }))
+        << result.output.toStdString();
+    EXPECT_EQ(last, QStringLiteral("Read in Ns"));
+}
+
+TEST_F(CommandLineModesTest, SearchSiteAndTop)
+{
+    struct Case {
+        QStringList arguments;
+        QStringList lines;
+        const char16_t* last;
+    } cases[] = {
+        {{QStringLiteral("--search"), QStringLiteral("EXAMPLE")},
+         {QStringLiteral("Safari \u00B7 Safari: 1"), QStringLiteral("Chrome \u00B7 Work: 2"),
+          QStringLiteral("Chrome \u00B7 Home: 1"), QStringLiteral("  1/4/26 10:00 AM  Home page"),
+          QStringLiteral("  1/4/26 9:00 AM  Store"), QStringLiteral("  1/3/26 10:00 AM  Two"),
+          QStringLiteral("  1/2/26 10:00 AM  One")},
+         u"4 matches in Ns"},
+        {{QStringLiteral("--site"), QStringLiteral("example.com")},
+         {QStringLiteral("Chrome \u00B7 Work: 2"), QStringLiteral("Chrome \u00B7 Home: 1"),
+          QStringLiteral("  1/4/26 10:00 AM  Home page"), QStringLiteral("  1/3/26 10:00 AM  Two"),
+          QStringLiteral("  1/2/26 10:00 AM  One")},
+         u"3 matches in Ns"},
+        {{QStringLiteral("--site"), QStringLiteral("Example.com")}, {}, u"0 matches in Ns"},
+        {{QStringLiteral("--search"), QStringLiteral("example"), QStringLiteral("--site"), QStringLiteral("example.com")},
+         {},
+         u"0 matches in Ns"},
+        {{QStringLiteral("--search")},
+         {QStringLiteral("Safari \u00B7 Safari: 1"), QStringLiteral("Chrome \u00B7 Work: 3"),
+          QStringLiteral("Chrome \u00B7 Home: 1"), QStringLiteral("  1/4/26 10:00 AM  Home page"),
+          QStringLiteral("  1/4/26 9:00 AM  Store"), QStringLiteral("  1/3/26 10:00 AM  Two"),
+          QStringLiteral("  1/2/26 10:00 AM  One"), QStringLiteral("  1/1/26 10:00 AM  https://other.org/")},
+         u"5 matches in Ns"},
+        {{QStringLiteral("--top")},
+         {QStringLiteral("9  Work  example.com  Two"), QStringLiteral("5  Work  example.com  One"),
+          QStringLiteral("3  Safari  apple.example  Store"), QStringLiteral("2  Home  example.com  Home page"),
+          QStringLiteral("1  Work  other.org  https://other.org/")},
+         u"5 URLs in Ns"},
+    };
+    for (const Case& c : cases) {
+        const Run result = run(c.arguments);
+        EXPECT_EQ(result.status, 0);
+        const auto [lines, last] = split(result);
+        EXPECT_EQ(lines, c.lines) << result.output.toStdString();
+        EXPECT_EQ(last, QString::fromUtf16(c.last)) << result.output.toStdString();
+    }
+}
+
+TEST_F(CommandLineModesTest, ExportAndItsFormats)
+{
+    const Run one = run({QStringLiteral("--source"), QStringLiteral("chrome/Default"), QStringLiteral("--export"),
+                         QStringLiteral("csv")});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_TRUE(one.output.contains(QStringLiteral("https://a.example/")));
+    EXPECT_TRUE(one.output.contains(QStringLiteral("https://b.example/")));
+    EXPECT_FALSE(one.output.contains(QStringLiteral("apple.example")));
+    EXPECT_TRUE(one.output.contains(QStringLiteral("\r\n")));
+
+    const Run all = run({QStringLiteral("--export"), QStringLiteral("html")});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_TRUE(all.output.startsWith(QStringLiteral("<!DOCTYPE NETSCAPE-Bookmark-file-1>")));
+    EXPECT_TRUE(all.output.contains(QStringLiteral("https://a.example/")));
+    EXPECT_TRUE(all.output.contains(QStringLiteral("https://apple.example/")));
+
+    const Run nothing = run({QStringLiteral("--export"), QStringLiteral("markdown"), QStringLiteral("--source"),
+                             QStringLiteral("chrome/Nobody")});
+    EXPECT_EQ(nothing.status, 0);
+    EXPECT_FALSE(nothing.output.contains(QStringLiteral("example")));
+
+    for (const QStringList& bad : {QStringList{QStringLiteral("--export")},
+                                   QStringList{QStringLiteral("--export"), QStringLiteral("HTML")}}) {
+        const Run result = run(bad);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.output, QStringLiteral("Formats: html, markdown, csv\n"));
+    }
+}
+
+TEST_F(CommandLineModesTest, WatchPrintsEachBurstAtOnceIntoAPipe)
+{
+    std::unique_ptr<QProcess> process(start({QStringLiteral("--watch"), QStringLiteral("6.9")}));
+    ASSERT_TRUE(process->waitForReadyRead(30000));
+    EXPECT_EQ(QString::fromUtf8(process->readLine()), QStringLiteral("Watching for 6s\u2026\n"));
+
+    TestDatabase(historyPath_).exec(QStringLiteral("INSERT INTO urls(url, title, last_visit_time) VALUES ('https://n/', 'N', 1)"));
+    // The line must arrive while the watcher still runs: it is flushed, not buffered until exit.
+    ASSERT_TRUE(process->waitForReadyRead(6000));
+    EXPECT_EQ(process->state(), QProcess::Running);
+    const QString line = QString::fromUtf8(process->readLine());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d [AP]M  changed: chrome/Default\n$")).match(line).hasMatch())
+        << line.toStdString();
+    ASSERT_TRUE(process->waitForFinished(15000));
+    EXPECT_EQ(process->exitCode(), 0);
+    EXPECT_EQ(process->readAll(), QByteArray());
+}
+
+} // namespace
