@@ -22,8 +22,7 @@ private:
 };
 
 // The results of task(element) for each element, in the elements' order whatever order the tasks end in.
-template <typename Element, typename Task>
-auto fanOut(QThreadPool* pool, const QList<Element>& elements, Task task)
+template <typename Element, typename Task> auto fanOut(QThreadPool* pool, const QList<Element>& elements, Task task)
 {
     using Result = std::invoke_result_t<Task, const Element&>;
     QList<QFuture<Result>> running;

@@ -22,8 +22,9 @@ QList<HistoryItem> search(const Source& source, const HistoryQuery& query, const
 HistoryResults searchNow(const HistoryQuery& query, const QList<Source>& sources, const LibraryContext& context)
 {
     const LibraryReaders& readers = context.readers;
-    const QList<QList<HistoryItem>> found = fanOut(
-        context.threadPool(), sources, [query, readers](const Source& source) { return search(source, query, readers); });
+    const QList<QList<HistoryItem>> found =
+        fanOut(context.threadPool(), sources,
+               [query, readers](const Source& source) { return search(source, query, readers); });
 
     // Only a search with words or a site can have left rows out; the plain recent list is complete by design.
     const bool narrowed = !query.words.isEmpty() || query.site.has_value();

@@ -10,4 +10,4 @@ inline constexpr QLatin1StringView sourceOrder{"sourceOrder"};
 inline constexpr QLatin1StringView disabledProfiles{"disabledProfiles"};
 // The older form of the disabled list: bare Chrome profile folder names.
 inline constexpr QLatin1StringView disabledChromeProfiles{"disabledChromeProfiles"};
-}
+} // namespace LibraryKeys

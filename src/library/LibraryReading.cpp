@@ -85,10 +85,9 @@ QFuture<Library::Snapshot> Library::readAll(QSet<QString> skipping, std::optiona
                                             Snapshot previous, Context context)
 {
     QThreadPool* pool = context.threadPool();
-    return QtConcurrent::run(pool, [skipping = std::move(skipping), only = std::move(only),
-                                    previous = std::move(previous), context = std::move(context)] {
-        return readAllNow(skipping, only, previous, context);
-    });
+    return QtConcurrent::run(pool,
+                             [skipping = std::move(skipping), only = std::move(only), previous = std::move(previous),
+                              context = std::move(context)] { return readAllNow(skipping, only, previous, context); });
 }
 
 QList<BookmarkNode> Library::bookmarkTree(const std::optional<QString>& id, const Snapshot& snapshot)

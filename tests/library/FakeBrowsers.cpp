@@ -28,8 +28,7 @@ private:
     std::atomic<int>& running_;
 };
 
-template <typename Part>
-Part answer(const std::optional<FakeFailure>& failure, int callNumber, const Part& part)
+template <typename Part> Part answer(const std::optional<FakeFailure>& failure, int callNumber, const Part& part)
 {
     if (failure && callNumber <= failure->times) {
         if (const auto* error = std::get_if<ReadError>(&failure->error))

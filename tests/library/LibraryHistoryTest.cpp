@@ -1,4 +1,5 @@
 #include "FakeBrowsers.h"
+#include "Ids.h"
 
 #include "library/Library.h"
 
@@ -72,12 +73,11 @@ TEST_F(LibraryHistory, ASiteSearchKeepsOnlyRowsOfThatSite)
     };
     fake.sources[edge.id()].history = visits(edge, 1000, QStringLiteral("elsewhere.example"));
 
-    const HistoryResults results = search(HistoryQuery::matching(QString(), QStringLiteral("a.example")), {chrome, edge});
+    const HistoryResults results =
+        search(HistoryQuery::matching(QString(), QStringLiteral("a.example")), {chrome, edge});
 
-    QStringList ids;
-    for (const HistoryItem& item : results.items)
-        ids.append(item.id);
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("chrome/Default/1"), QStringLiteral("chrome/Default/2")}));
+    EXPECT_EQ(idsOf(results.items),
+              (QStringList{QStringLiteral("chrome/Default/1"), QStringLiteral("chrome/Default/2")}));
     EXPECT_TRUE(results.isCapped) << "the cap is decided before the site filter";
 }
 
@@ -99,7 +99,8 @@ TEST_F(LibraryHistory, QueriesEverySourceAtOnceOffTheCallingThread)
     const QList<Source> sources = fake.addChromeProfiles(20, std::chrono::milliseconds(5));
     for (const Source& source : sources)
         fake.sources[source.id()].history = visits(source, 1);
-    const HistoryQuery query = HistoryQuery::matching(QStringLiteral("page"), std::nullopt, HistoryQuery::Order::mostVisited);
+    const HistoryQuery query =
+        HistoryQuery::matching(QStringLiteral("page"), std::nullopt, HistoryQuery::Order::mostVisited);
 
     const HistoryResults results = search(query, sources);
 

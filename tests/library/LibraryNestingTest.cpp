@@ -31,7 +31,8 @@ TEST(LibraryNesting, ReadsAndSearchesAtOnceOnOneWorkerAllFinish)
     for (const Source& source : fake.addChromeProfiles(6, 2ms))
         fake.sources[source.id()].history = visits(source, 2);
     auto load = Library::readAll({}, {}, {}, fake.context(&pool));
-    auto first = Library::history(HistoryQuery::matching(QStringLiteral("a")), fake.chromiumProfiles, fake.context(&pool));
+    auto first =
+        Library::history(HistoryQuery::matching(QStringLiteral("a")), fake.chromiumProfiles, fake.context(&pool));
     auto second = Library::history(HistoryQuery::recent(), fake.chromiumProfiles, fake.context(&pool));
 
     const auto snapshot = resultWithin(load);

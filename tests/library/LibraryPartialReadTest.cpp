@@ -1,4 +1,5 @@
 #include "FakeBrowsers.h"
+#include "Ids.h"
 
 #include "library/Library.h"
 
@@ -6,14 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList historyIDs(const QList<HistoryItem>& items)
-{
-    QStringList out;
-    for (const HistoryItem& item : items)
-        out.append(item.id);
-    return out;
-}
 
 // Three sources read once; the tests then change what the fake readers give and read again with only.
 class LibraryPartialRead : public testing::Test {
@@ -31,7 +24,8 @@ protected:
         first.sources[edge.id()].historyFailure = FakeFailure{locked};
         first.sources[safari.id()].historyFailure = FakeFailure{ReadError::noAccess(QStringLiteral("/s/History.db"))};
         first.sources[QStringLiteral("safari-cache")].favicons = {{QStringLiteral("a.example"), icon(1)}};
-        first.sources[chrome.id()].favicons = {{QStringLiteral("a.example"), icon(2)}, {QStringLiteral("b.example"), icon(2)}};
+        first.sources[chrome.id()].favicons = {{QStringLiteral("a.example"), icon(2)},
+                                               {QStringLiteral("b.example"), icon(2)}};
         previous = *resultWithin(Library::readAll({}, {}, {}, first.context(&pool)));
 
         second.safariProfiles = first.safariProfiles;
@@ -86,7 +80,7 @@ TEST_F(LibraryPartialRead, ReadsOnlyTheListedSourceAndReusesTheOthersUntouched)
     EXPECT_EQ(second.calls(QStringLiteral("history"), chrome1.id()), 1);
     EXPECT_EQ(second.calls(QStringLiteral("favicons"), QStringLiteral("safari-cache")), 0);
 
-    EXPECT_EQ(historyIDs(snapshot.history),
+    EXPECT_EQ(idsOf(snapshot.history),
               (QStringList{QStringLiteral("chrome/Default/1"), QStringLiteral("chrome/Profile 1/2")}));
     EXPECT_TRUE(snapshot.bookmarkTrees.value(chrome1.id()).isEmpty());
     EXPECT_EQ(snapshot.problems, previous.problems);

@@ -1,4 +1,5 @@
 #include "FakeBrowsers.h"
+#include "Ids.h"
 
 #include "library/Library.h"
 
@@ -12,30 +13,6 @@ namespace {
 QString site(int i)
 {
     return QStringLiteral("site%1.example").arg(i);
-}
-
-QStringList ids(const QList<Source>& sources)
-{
-    QStringList out;
-    for (const Source& source : sources)
-        out.append(source.id());
-    return out;
-}
-
-QStringList historyIDs(const QList<HistoryItem>& items)
-{
-    QStringList out;
-    for (const HistoryItem& item : items)
-        out.append(item.id);
-    return out;
-}
-
-QStringList bookmarkIDs(const QList<Bookmark>& bookmarks)
-{
-    QStringList out;
-    for (const Bookmark& bookmark : bookmarks)
-        out.append(bookmark.id);
-    return out;
 }
 
 Favicon icon(const QString& text)
@@ -88,8 +65,8 @@ TEST_F(LibraryReadAll, MergesInListingOrderWhateverOrderTheReadsEndIn)
         EXPECT_EQ(snapshot.bookmarkTrees.value(source.id()).size(), 1);
         EXPECT_EQ(snapshot.sourceFavicons.value(source.id()).size(), 2);
     }
-    EXPECT_EQ(historyIDs(snapshot.history), expectedHistory);
-    EXPECT_EQ(bookmarkIDs(snapshot.bookmarks), expectedBookmarks);
+    EXPECT_EQ(idsOf(snapshot.history), expectedHistory);
+    EXPECT_EQ(idsOf(snapshot.bookmarks), expectedBookmarks);
     EXPECT_EQ(snapshot.favicons.size(), count + 1);
     EXPECT_EQ(snapshot.favicons.value(QStringLiteral("shared.example")).bytes, QByteArray("chrome/Profile 0"));
     EXPECT_TRUE(snapshot.problems.isEmpty());
@@ -106,17 +83,18 @@ TEST_F(LibraryReadAll, DisabledProfilesAreListedButNotRead)
     const Source edge = edgeSource(QStringLiteral("Default"));
     fake.safariProfiles = {safari};
     fake.chromiumProfiles = {chrome, edge};
-    fake.sources[chrome.id()].historyFailure = FakeFailure{ReadError::unreadable(QStringLiteral("/h"), QStringLiteral("x"))};
+    fake.sources[chrome.id()].historyFailure =
+        FakeFailure{ReadError::unreadable(QStringLiteral("/h"), QStringLiteral("x"))};
     fake.sources[edge.id()].history = {visit(edge, 1, QStringLiteral("https://e.example/"))};
 
     const Library::Snapshot snapshot = readAll(fake, pool, {chrome.id(), safari.id()});
 
-    EXPECT_EQ(ids(snapshot.browserProfiles), (QStringList{safari.id(), chrome.id(), edge.id()}));
-    EXPECT_EQ(ids(snapshot.sources), QStringList{edge.id()});
+    EXPECT_EQ(idsOf(snapshot.browserProfiles), (QStringList{safari.id(), chrome.id(), edge.id()}));
+    EXPECT_EQ(idsOf(snapshot.sources), QStringList{edge.id()});
     EXPECT_EQ(snapshot.bookmarkTrees.keys(), QStringList{edge.id()});
     EXPECT_EQ(snapshot.sourceFavicons.keys(), QStringList{edge.id()});
     EXPECT_TRUE(snapshot.problems.isEmpty());
-    EXPECT_EQ(historyIDs(snapshot.history), QStringList{edge.id() + QStringLiteral("/1")});
+    EXPECT_EQ(idsOf(snapshot.history), QStringList{edge.id() + QStringLiteral("/1")});
     EXPECT_EQ(fake.calls(QStringLiteral("history"), chrome.id()), 0);
     EXPECT_EQ(fake.calls(QStringLiteral("favicons"), QStringLiteral("safari-cache")), 0);
 }
@@ -128,7 +106,8 @@ TEST_F(LibraryReadAll, FailuresBecomeProblemsAndKeepPreviousDataUnlessRefused)
     const ReadError broken = ReadError::unreadable(QStringLiteral("/c/Bookmarks"), QStringLiteral("not JSON"));
     const ReadError refused = ReadError::noAccess(QStringLiteral("/s/History.db"));
     const ReadError refusedMarks = ReadError::noAccess(QStringLiteral("/s/Bookmarks.plist"));
-    const ReadError missingMarks = ReadError::unreadable(QStringLiteral("/s/Bookmarks.plist"), QStringLiteral("missing"));
+    const ReadError missingMarks =
+        ReadError::unreadable(QStringLiteral("/s/Bookmarks.plist"), QStringLiteral("missing"));
     const QString lockedText = QStringLiteral("Couldn't read /c/History: database is locked");
     const QString brokenText = QStringLiteral("Couldn't read /c/Bookmarks: not JSON");
     const QString refusedText = QStringLiteral("macOS blocked access to /s/History.db.");
@@ -137,39 +116,127 @@ TEST_F(LibraryReadAll, FailuresBecomeProblemsAndKeepPreviousDataUnlessRefused)
         const char* name;
         Source source;
         std::optional<FakeFailure> bookmarks, history, favicons;
-        QString problem;        // expected text, empty for none
-        bool keepsHistory;      // the previous rows instead of the fresh ones
-        bool historyEmpty;      // neither fresh nor previous rows
+        QString problem;   // expected text, empty for none
+        bool keepsHistory; // the previous rows instead of the fresh ones
+        bool historyEmpty; // neither fresh nor previous rows
         bool keepsBookmarks;
         bool keepsFavicons;
-        bool blocked;           // safariBlocked
-        int attempts;           // history reads
+        bool blocked; // safariBlocked
+        int attempts; // history reads
     };
     const Source chrome = chromeSource(QStringLiteral("Default"));
     const Source safari = Source::safari();
     const std::runtime_error oddError("odd failure");
     const Case cases[] = {
-        {"chrome history unreadable every time", chrome, {}, FakeFailure{locked}, {}, lockedText, true, false, false,
-         false, false, 2},
-        {"chrome history unreadable once", chrome, {}, FakeFailure{locked, 1}, {}, {}, false, false, false, false,
-         false, 2},
-        {"chrome bookmarks and history unreadable", chrome, FakeFailure{broken}, FakeFailure{locked}, {},
-         brokenText + u'\n' + lockedText, true, false, true, false, false, 2},
-        {"chrome history refused", chrome, {}, FakeFailure{ReadError::noAccess(QStringLiteral("/c/History"))}, {},
-         QStringLiteral("macOS blocked access to /c/History."), false, true, false, false, false, 1},
-        {"chrome error of another kind", chrome, {}, FakeFailure{oddError}, {}, QStringLiteral("odd failure"), true,
-         false, false, false, false, 2},
-        {"chrome favicons unreadable", chrome, {}, {}, FakeFailure{locked}, {}, false, false, false, true, false, 1},
-        {"safari history refused", safari, {}, FakeFailure{refused}, {}, refusedText, false, true, false, false, true,
-         1},
-        {"safari history refused, bookmarks unreadable", safari, FakeFailure{missingMarks}, FakeFailure{refused}, {},
-         refusedText + QStringLiteral("\nCouldn't read /s/Bookmarks.plist: missing"), false, true, true, false, true,
-         1},
-        {"safari both unreadable", safari, FakeFailure{missingMarks}, FakeFailure{locked}, {},
-         lockedText + QStringLiteral("\nCouldn't read /s/Bookmarks.plist: missing"), true, false, true, false, false,
+        {"chrome history unreadable every time",
+         chrome,
+         {},
+         FakeFailure{locked},
+         {},
+         lockedText,
+         true,
+         false,
+         false,
+         false,
+         false,
          2},
-        {"safari bookmarks refused", safari, FakeFailure{refusedMarks}, {}, {},
-         QStringLiteral("macOS blocked access to /s/Bookmarks.plist."), false, false, false, false, true, 1},
+        {"chrome history unreadable once",
+         chrome,
+         {},
+         FakeFailure{locked, 1},
+         {},
+         {},
+         false,
+         false,
+         false,
+         false,
+         false,
+         2},
+        {"chrome bookmarks and history unreadable",
+         chrome,
+         FakeFailure{broken},
+         FakeFailure{locked},
+         {},
+         brokenText + u'\n' + lockedText,
+         true,
+         false,
+         true,
+         false,
+         false,
+         2},
+        {"chrome history refused",
+         chrome,
+         {},
+         FakeFailure{ReadError::noAccess(QStringLiteral("/c/History"))},
+         {},
+         QStringLiteral("macOS blocked access to /c/History."),
+         false,
+         true,
+         false,
+         false,
+         false,
+         1},
+        {"chrome error of another kind",
+         chrome,
+         {},
+         FakeFailure{oddError},
+         {},
+         QStringLiteral("odd failure"),
+         true,
+         false,
+         false,
+         false,
+         false,
+         2},
+        {"chrome favicons unreadable", chrome, {}, {}, FakeFailure{locked}, {}, false, false, false, true, false, 1},
+        {"safari history refused",
+         safari,
+         {},
+         FakeFailure{refused},
+         {},
+         refusedText,
+         false,
+         true,
+         false,
+         false,
+         true,
+         1},
+        {"safari history refused, bookmarks unreadable",
+         safari,
+         FakeFailure{missingMarks},
+         FakeFailure{refused},
+         {},
+         refusedText + QStringLiteral("\nCouldn't read /s/Bookmarks.plist: missing"),
+         false,
+         true,
+         true,
+         false,
+         true,
+         1},
+        {"safari both unreadable",
+         safari,
+         FakeFailure{missingMarks},
+         FakeFailure{locked},
+         {},
+         lockedText + QStringLiteral("\nCouldn't read /s/Bookmarks.plist: missing"),
+         true,
+         false,
+         true,
+         false,
+         false,
+         2},
+        {"safari bookmarks refused",
+         safari,
+         FakeFailure{refusedMarks},
+         {},
+         {},
+         QStringLiteral("macOS blocked access to /s/Bookmarks.plist."),
+         false,
+         false,
+         false,
+         false,
+         true,
+         1},
     };
 
     for (const Case& c : cases) {
@@ -197,8 +264,9 @@ TEST_F(LibraryReadAll, FailuresBecomeProblemsAndKeepPreviousDataUnlessRefused)
 
         EXPECT_EQ(snapshot.problems.value(id), c.problem);
         EXPECT_EQ(snapshot.problems.contains(id), !c.problem.isEmpty());
-        const QString historyID = c.historyEmpty ? QString() : id + (c.keepsHistory ? QStringLiteral("/1") : QStringLiteral("/2"));
-        EXPECT_EQ(historyIDs(snapshot.history), c.historyEmpty ? QStringList{} : QStringList{historyID});
+        const QString historyID =
+            c.historyEmpty ? QString() : id + (c.keepsHistory ? QStringLiteral("/1") : QStringLiteral("/2"));
+        EXPECT_EQ(idsOf(snapshot.history), c.historyEmpty ? QStringList{} : QStringList{historyID});
         const QList<BookmarkNode> tree = snapshot.bookmarkTrees.value(id);
         ASSERT_TRUE(snapshot.bookmarkTrees.contains(id));
         const bool bookmarksRefused = c.bookmarks && std::holds_alternative<ReadError>(c.bookmarks->error) &&
@@ -264,7 +332,8 @@ TEST_F(LibraryReadAll, ARetryPauseLetsOtherSourcesBeRead)
     const Source failing = chromeSource(QStringLiteral("Default"));
     const Source other = chromeSource(QStringLiteral("Profile 1"));
     fake.chromiumProfiles = {failing, other};
-    fake.sources[failing.id()].historyFailure = FakeFailure{ReadError::unreadable(QStringLiteral("/h"), QStringLiteral("x")), 1};
+    fake.sources[failing.id()].historyFailure =
+        FakeFailure{ReadError::unreadable(QStringLiteral("/h"), QStringLiteral("x")), 1};
     fake.sources[other.id()].delay = 50ms;
     auto otherReadDuringPause = std::make_shared<std::atomic<bool>>(false);
     fake.pauseAction = [&fake = fake, other, otherReadDuringPause](std::chrono::milliseconds) {

@@ -17,7 +17,9 @@ TEST(StoredDisabledProfiles, UnitesTheOlderAndTheNewerKey)
     const Case cases[] = {
         {"nothing stored", {}, {}, {}},
         {"older key only", QStringList{QStringLiteral("Profile 2")}, {}, {QStringLiteral("chrome/Profile 2")}},
-        {"newer key only", {}, QStringList{QStringLiteral("edge/Default"), QStringLiteral("safari")},
+        {"newer key only",
+         {},
+         QStringList{QStringLiteral("edge/Default"), QStringLiteral("safari")},
          {QStringLiteral("edge/Default"), QStringLiteral("safari")}},
         {"both, overlapping",
          QStringList{QStringLiteral("Default"), QStringLiteral("Profile 1")},
