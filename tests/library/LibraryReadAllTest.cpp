@@ -112,132 +112,41 @@ TEST_F(LibraryReadAll, FailuresBecomeProblemsAndKeepPreviousDataUnlessRefused)
     const QString brokenText = QStringLiteral("Couldn't read /c/Bookmarks: not JSON");
     const QString refusedText = QStringLiteral("macOS blocked access to /s/History.db.");
 
+    // Which data a part of the source ends up with.
+    enum Data { fresh, kept, empty };
     struct Case {
         const char* name;
         Source source;
         std::optional<FakeFailure> bookmarks, history, favicons;
-        QString problem;   // expected text, empty for none
-        bool keepsHistory; // the previous rows instead of the fresh ones
-        bool historyEmpty; // neither fresh nor previous rows
-        bool keepsBookmarks;
-        bool keepsFavicons;
+        QString problem; // expected text, empty for none
+        Data historyData, bookmarkData, faviconData;
         bool blocked; // safariBlocked
-        int attempts; // history reads
+        int attempts; // reads of each part
     };
     const Source chrome = chromeSource(QStringLiteral("Default"));
     const Source safari = Source::safari();
-    const std::runtime_error oddError("odd failure");
+    const FakeFailure odd{std::runtime_error("odd failure")};
+    const FakeFailure chromeRefused{ReadError::noAccess(QStringLiteral("/c/History"))};
+    const QString missingText = QStringLiteral("Couldn't read /s/Bookmarks.plist: missing");
+    // clang-format off
     const Case cases[] = {
-        {"chrome history unreadable every time",
-         chrome,
-         {},
-         FakeFailure{locked},
-         {},
-         lockedText,
-         true,
-         false,
-         false,
-         false,
-         false,
-         2},
-        {"chrome history unreadable once",
-         chrome,
-         {},
-         FakeFailure{locked, 1},
-         {},
-         {},
-         false,
-         false,
-         false,
-         false,
-         false,
-         2},
-        {"chrome bookmarks and history unreadable",
-         chrome,
-         FakeFailure{broken},
-         FakeFailure{locked},
-         {},
-         brokenText + u'\n' + lockedText,
-         true,
-         false,
-         true,
-         false,
-         false,
-         2},
-        {"chrome history refused",
-         chrome,
-         {},
-         FakeFailure{ReadError::noAccess(QStringLiteral("/c/History"))},
-         {},
-         QStringLiteral("macOS blocked access to /c/History."),
-         false,
-         true,
-         false,
-         false,
-         false,
-         1},
-        {"chrome error of another kind",
-         chrome,
-         {},
-         FakeFailure{oddError},
-         {},
-         QStringLiteral("odd failure"),
-         true,
-         false,
-         false,
-         false,
-         false,
-         2},
-        {"chrome favicons unreadable", chrome, {}, {}, FakeFailure{locked}, {}, false, false, false, true, false, 1},
-        {"safari history refused",
-         safari,
-         {},
-         FakeFailure{refused},
-         {},
-         refusedText,
-         false,
-         true,
-         false,
-         false,
-         true,
-         1},
-        {"safari history refused, bookmarks unreadable",
-         safari,
-         FakeFailure{missingMarks},
-         FakeFailure{refused},
-         {},
-         refusedText + QStringLiteral("\nCouldn't read /s/Bookmarks.plist: missing"),
-         false,
-         true,
-         true,
-         false,
-         true,
-         1},
-        {"safari both unreadable",
-         safari,
-         FakeFailure{missingMarks},
-         FakeFailure{locked},
-         {},
-         lockedText + QStringLiteral("\nCouldn't read /s/Bookmarks.plist: missing"),
-         true,
-         false,
-         true,
-         false,
-         false,
-         2},
-        {"safari bookmarks refused",
-         safari,
-         FakeFailure{refusedMarks},
-         {},
-         {},
-         QStringLiteral("macOS blocked access to /s/Bookmarks.plist."),
-         false,
-         false,
-         false,
-         false,
-         true,
-         1},
+        {"chrome history unreadable every time", chrome, {}, FakeFailure{locked}, {}, lockedText, kept, fresh, fresh, false, 2},
+        {"chrome history unreadable once", chrome, {}, FakeFailure{locked, 1}, {}, {}, fresh, fresh, fresh, false, 2},
+        {"chrome bookmarks and history unreadable", chrome, FakeFailure{broken}, FakeFailure{locked}, {},
+         brokenText + u'\n' + lockedText, kept, kept, fresh, false, 2},
+        {"chrome history refused", chrome, {}, chromeRefused, {},
+         QStringLiteral("macOS blocked access to /c/History."), empty, fresh, fresh, false, 1},
+        {"chrome error of another kind", chrome, {}, odd, {}, QStringLiteral("odd failure"), kept, fresh, fresh, false, 2},
+        {"chrome favicons unreadable", chrome, {}, {}, FakeFailure{locked}, {}, fresh, fresh, kept, false, 1},
+        {"safari history refused", safari, {}, FakeFailure{refused}, {}, refusedText, empty, fresh, fresh, true, 1},
+        {"safari history refused, bookmarks unreadable", safari, FakeFailure{missingMarks}, FakeFailure{refused}, {},
+         refusedText + u'\n' + missingText, empty, kept, fresh, true, 1},
+        {"safari both unreadable", safari, FakeFailure{missingMarks}, FakeFailure{locked}, {},
+         lockedText + u'\n' + missingText, kept, kept, fresh, false, 2},
+        {"safari bookmarks refused", safari, FakeFailure{refusedMarks}, {}, {},
+         QStringLiteral("macOS blocked access to /s/Bookmarks.plist."), fresh, empty, fresh, true, 1},
     };
+    // clang-format on
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,21 +173,16 @@ TEST_F(LibraryReadAll, FailuresBecomeProblemsAndKeepPreviousDataUnlessRefused)
 
         EXPECT_EQ(snapshot.problems.value(id), c.problem);
         EXPECT_EQ(snapshot.problems.contains(id), !c.problem.isEmpty());
-        const QString historyID =
-            c.historyEmpty ? QString() : id + (c.keepsHistory ? QStringLiteral("/1") : QStringLiteral("/2"));
-        EXPECT_EQ(idsOf(snapshot.history), c.historyEmpty ? QStringList{} : QStringList{historyID});
-        const QList<BookmarkNode> tree = snapshot.bookmarkTrees.value(id);
+        const auto expectedIDs = [&](Data data, const QString& freshID, const QString& keptID) {
+            return data == empty ? QStringList{} : QStringList{data == fresh ? freshID : keptID};
+        };
+        EXPECT_EQ(idsOf(snapshot.history),
+                  expectedIDs(c.historyData, id + QStringLiteral("/2"), id + QStringLiteral("/1")));
         ASSERT_TRUE(snapshot.bookmarkTrees.contains(id));
-        const bool bookmarksRefused = c.bookmarks && std::holds_alternative<ReadError>(c.bookmarks->error) &&
-                                      std::get<ReadError>(c.bookmarks->error).which() == ReadError::Case::noAccess;
-        if (bookmarksRefused) {
-            EXPECT_TRUE(tree.isEmpty());
-        } else {
-            ASSERT_EQ(tree.size(), 1);
-            EXPECT_EQ(tree.first().id, id + (c.keepsBookmarks ? QStringLiteral("/old") : QStringLiteral("/new")));
-        }
+        EXPECT_EQ(idsOf(snapshot.bookmarkTrees.value(id)),
+                  expectedIDs(c.bookmarkData, id + QStringLiteral("/new"), id + QStringLiteral("/old")));
         EXPECT_EQ(snapshot.sourceFavicons.value(id).keys(),
-                  QStringList{c.keepsFavicons ? QStringLiteral("old.example") : QStringLiteral("new.example")});
+                  expectedIDs(c.faviconData, QStringLiteral("new.example"), QStringLiteral("old.example")));
         EXPECT_EQ(snapshot.safariBlocked, c.blocked);
         EXPECT_EQ(fake.calls(QStringLiteral("history"), id), c.attempts);
         EXPECT_EQ(fake.calls(QStringLiteral("bookmarks"), id), c.attempts);
