@@ -89,21 +89,8 @@ void BM_RecentStatementOnly(benchmark::State& state)
     }
 }
 
-void BM_RecentHistory(benchmark::State& state)
+void BM_History(benchmark::State& state, const HistoryQuery& query)
 {
-    const HistoryQuery query = HistoryQuery::recent();
-    qsizetype rows = 0;
-    for (auto _ : state) {
-        const QList<HistoryItem> items = ChromiumReader::history(profile, query);
-        rows = items.size();
-        benchmark::DoNotOptimize(items.constData());
-    }
-    state.counters["items"] = double(rows);
-}
-
-void BM_SearchOneWord(benchmark::State& state)
-{
-    const HistoryQuery query = HistoryQuery::matching(QStringLiteral("gardening"));
     qsizetype rows = 0;
     for (auto _ : state) {
         const QList<HistoryItem> items = ChromiumReader::history(profile, query);
@@ -115,8 +102,9 @@ void BM_SearchOneWord(benchmark::State& state)
 
 BENCHMARK(BM_CopyAndOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecentStatementOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecentHistory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchOneWord)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_History, recent, HistoryQuery::recent())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_History, oneWord, HistoryQuery::matching(QStringLiteral("gardening")))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
