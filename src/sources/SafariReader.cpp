@@ -49,14 +49,20 @@ std::optional<QString> serverID(const PropertyNode& d)
     return d.value("Sync").value("ServerID").text();
 }
 
+// Folders nested deeper than this are taken for a damaged file and left out: walking them would use up the
+// stack long before the property-list parser gives up on such a file.
+constexpr int maxDepth = 1000;
+
 // Depth-first, pre-order: the first dictionary of the tree whose server id is id.
-PropertyNode find(const PropertyNode& d, const QString& id)
+PropertyNode find(const PropertyNode& d, const QString& id, int depth = 0)
 {
     if (serverID(d) == id)
         return d;
+    if (depth >= maxDepth)
+        return {};
     const QList<PropertyNode> children = d.value("Children").dictionaries();
     for (const PropertyNode& child : children) {
-        const PropertyNode found = find(child, id);
+        const PropertyNode found = find(child, id, depth + 1);
         if (!found.isNull())
             return found;
     }
@@ -67,8 +73,10 @@ class TreeBuilder {
 public:
     TreeBuilder(const Source& source, const QSet<QString>& excluded) : source_(source), excluded_(excluded) {}
 
-    std::optional<BookmarkNode> node(const PropertyNode& d, bool isRoot) const
+    std::optional<BookmarkNode> node(const PropertyNode& d, bool isRoot, int depth = 0) const
     {
+        if (depth > maxDepth)
+            return std::nullopt;
         // Tested first, so that an excluded folder takes its whole subtree with it.
         if (const auto server = serverID(d); server && excluded_.contains(*server))
             return std::nullopt;
@@ -94,7 +102,7 @@ public:
             QList<BookmarkNode> children;
             const QList<PropertyNode> elements = d.value("Children").dictionaries();
             for (const PropertyNode& element : elements)
-                if (auto child = node(element, false))
+                if (auto child = node(element, false, depth + 1))
                     children.append(std::move(*child));
             n.children = std::move(children);
             n.title = isRoot ? rootNames().value(title, title) : title;

@@ -305,6 +305,30 @@ TEST(SafariReaderBookmarks, BadFilesAreReadErrorsWithThePath)
     }
 }
 
+TEST(SafariReaderBookmarks, AbsurdlyDeepFoldersAreLeftOutWithoutCrashing)
+{
+    TempHome home;
+    // Written by hand: far deeper than any real file, and deeper than the reader walks.
+    constexpr int depth = 20000;
+    QByteArray xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Children</key><array>"
+                     "<dict><key>WebBookmarkType</key><string>WebBookmarkTypeLeaf</string>"
+                     "<key>URLString</key><string>https://top.example/</string></dict>";
+    for (int i = 0; i < depth; ++i)
+        xml += "<dict><key>WebBookmarkType</key><string>WebBookmarkTypeList</string><key>Title</key>"
+               "<string>Deep</string><key>Children</key><array>";
+    xml += "<dict><key>WebBookmarkType</key><string>WebBookmarkTypeLeaf</string>"
+           "<key>URLString</key><string>https://bottom.example/</string></dict>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</array></dict>";
+    xml += "</array></dict></plist>";
+    SafariFixture::writeBookmarkBytes(xml);
+
+    EXPECT_EQ(titles(SafariReader::bookmarks(Source::safari())), QStringList{QStringLiteral("https://top.example/")});
+    EXPECT_TRUE(SafariReader::bookmarks(SafariFixture::profile(QStringLiteral("P1"), QStringLiteral("W"),
+                                                               SafariBookmarks::folder(QStringLiteral("X"))))
+                    .isEmpty());
+}
+
 TEST(SafariReaderBookmarks, RefusedAccessIsNoAccess)
 {
     if (::geteuid() == 0)
