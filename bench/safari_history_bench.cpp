@@ -80,20 +80,8 @@ void makeHistory(const QString& path)
     }
 }
 
-void BM_SafariRecentHistory(benchmark::State& state)
+void BM_SafariHistory(benchmark::State& state, const HistoryQuery& query)
 {
-    for (auto _ : state) {
-        const QList<HistoryItem> items = SafariReader::history(Source::safari(), HistoryQuery::recent());
-        benchmark::DoNotOptimize(items.size());
-        if (items.size() != 1000)
-            state.SkipWithError("unexpected row count");
-    }
-}
-BENCHMARK(BM_SafariRecentHistory)->Unit(benchmark::kMillisecond);
-
-void BM_SafariHistorySearch(benchmark::State& state)
-{
-    const HistoryQuery query = HistoryQuery::matching(QStringLiteral("weather"));
     for (auto _ : state) {
         const QList<HistoryItem> items = SafariReader::history(Source::safari(), query);
         benchmark::DoNotOptimize(items.size());
@@ -101,7 +89,9 @@ void BM_SafariHistorySearch(benchmark::State& state)
             state.SkipWithError("unexpected row count");
     }
 }
-BENCHMARK(BM_SafariHistorySearch)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SafariHistory, recent, HistoryQuery::recent())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SafariHistory, search, HistoryQuery::matching(QStringLiteral("weather")))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
