@@ -1,5 +1,7 @@
 #include "sources/FileCopy.h"
 
+#include "sources/FileDescriptor.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -11,24 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Fd {
-    int fd = -1;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-int openSource(const QByteArray& path)
-{
-    // O_NOATIME keeps even the access time of the browser's file as it was, where we may ask for it.
-    int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOATIME);
-    if (fd < 0 && errno == EPERM)
-        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    return fd;
-}
 
 int plainCopy(int in, int out)
 {
@@ -89,27 +73,25 @@ int removeEntry(const char* path, const struct stat*, int type, struct FTW*)
 
 int FileCopy::copyFile(const QString& source, const QString& target)
 {
-    Fd in{openSource(QFile::encodeName(source))};
-    if (in.fd < 0)
+    const FileDescriptor in = FileDescriptor::openForReading(source);
+    if (!in.isOpen())
         return errno;
     struct stat info {};
-    if (::fstat(in.fd, &info) != 0)
+    if (::fstat(in.get(), &info) != 0)
         return errno;
     if (!S_ISREG(info.st_mode))
         return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    Fd out{::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
-    if (out.fd < 0)
+    FileDescriptor out(
+        ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!out.isOpen())
         return errno;
-    if (::ioctl(out.fd, FICLONE, in.fd) == 0)
-        return 0;
-    int result = kernelCopy(in.fd, out.fd, info.st_size);
+    if (::ioctl(out.get(), FICLONE, in.get()) == 0)
+        return out.close();
+    int result = kernelCopy(in.get(), out.get(), info.st_size);
     if (result == -1)
-        result = plainCopy(in.fd, out.fd);
-    if (result == 0 && ::close(out.fd) != 0)
-        result = errno;
-    else if (result == 0)
-        out.fd = -1;
-    return result;
+        result = plainCopy(in.get(), out.get());
+    const int closed = out.close();
+    return result != 0 ? result : closed;
 }
 
 int FileCopy::makePrivateFolder(const QString& path)

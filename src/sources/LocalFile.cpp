@@ -1,5 +1,6 @@
 #include "sources/LocalFile.h"
 
+#include "sources/FileDescriptor.h"
 #include "sources/ReadError.h"
 
 #include <QFile>
@@ -10,15 +11,6 @@
 #include <unistd.h>
 
 namespace {
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 [[noreturn]] void fail(int error, const QString& path)
 {
     throw ReadError::wrap(PlatformError::posix(error), path);
@@ -35,16 +27,16 @@ bool LocalFile::exists(const QString& path)
 
 QByteArray LocalFile::readAll(const QString& path)
 {
-    Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0)
+    const FileDescriptor file = FileDescriptor::openForReading(path);
+    if (!file.isOpen())
         fail(errno, path);
     QByteArray bytes;
     struct stat info {};
-    if (::fstat(file.fd, &info) == 0 && info.st_size > 0)
+    if (::fstat(file.get(), &info) == 0 && info.st_size > 0)
         bytes.reserve(qsizetype(info.st_size));
     char buffer[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
         if (n == 0)
             return bytes;
         if (n < 0) {
