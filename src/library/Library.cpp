@@ -17,6 +17,8 @@ Library::Library(Defaults defaults, Options options, QObject* parent)
       disabledProfiles_(storedDisabledProfiles(defaults_))
 {
     debounce_.setSingleShot(true);
+    // A coarse timer could serve a burst before its quiet period is over.
+    debounce_.setTimerType(Qt::PreciseTimer);
     debounce_.setInterval(options_.debounce);
     connect(&debounce_, &QTimer::timeout, this, [this] { load(QSet<QString>()); });
 }
