@@ -13,8 +13,7 @@ Library::Library(QObject* parent) : Library(Defaults(), Options(), parent) {}
 
 Library::Library(Defaults defaults, Options options, QObject* parent)
     : QObject(parent), defaults_(std::move(defaults)), options_(std::move(options)),
-      sourceOrder_(defaults_.stringList(LibraryKeys::sourceOrder)),
-      disabledProfiles_(storedDisabledProfiles(defaults_))
+      sourceOrder_(defaults_.stringList(LibraryKeys::sourceOrder)), disabledProfiles_(storedDisabledProfiles(defaults_))
 {
     debounce_.setSingleShot(true);
     // A coarse timer could serve a burst before its quiet period is over.
@@ -51,5 +50,6 @@ void Library::start()
 void Library::loadLater()
 {
     // The load starts once the event loop is free again, never inside the caller.
-    QMetaObject::invokeMethod(this, [this] { load(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { load(); }, Qt::QueuedConnection);
 }

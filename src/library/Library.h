@@ -143,7 +143,6 @@ private:
         Q_EMIT(this->*changed)();
     }
 
-
     QList<Source> ordered(const QList<Source>& sources) const;
     void publish(Snapshot next);
     void filesChanged(const QSet<QString>& ids);

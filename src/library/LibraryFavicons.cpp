@@ -8,8 +8,7 @@ QImage Library::favicon(const QString& site) const
     // A failed decode is remembered too, and not tried again until the next snapshot.
     if (const auto cached = faviconImages_.constFind(site); cached != faviconImages_.cend())
         return cached.value();
-    const QImage image =
-        icon->which == Favicon::Case::file ? QImage(icon->filePath) : QImage::fromData(icon->bytes);
+    const QImage image = icon->which == Favicon::Case::file ? QImage(icon->filePath) : QImage::fromData(icon->bytes);
     faviconImages_.insert(site, image);
     return image;
 }

@@ -41,8 +41,7 @@ QList<Source> Library::ordered(const QList<Source>& sources) const
         return position.value(source.id(), std::numeric_limits<qint64>::max());
     };
     QList<Source> result = sources;
-    std::stable_sort(result.begin(), result.end(),
-                     [&](const Source& a, const Source& b) { return rank(a) < rank(b); });
+    std::stable_sort(result.begin(), result.end(), [&](const Source& a, const Source& b) { return rank(a) < rank(b); });
     return result;
 }
 

@@ -3,6 +3,8 @@
 // errors on its first calls and a delay; every call and every pause is counted. Safe to call from
 // several threads at once.
 
+#include "QtPrinters.h"
+
 #include "library/LibraryContext.h"
 
 #include "sources/ReadError.h"
@@ -25,12 +27,6 @@
 #include <ostream>
 
 class QThreadPool;
-
-// Readable texts in the failure messages of the tests.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // What one part of a fake source does: it fails (the first `times` calls) with a ReadError or another error.
 struct FakeFailure {

@@ -47,8 +47,11 @@ TEST_F(LibraryChangeReport, ABurstIsServedByOneLoadOfItsSourcesAfterTheQuietPeri
         int p1Reads;
     };
     const Case cases[] = {
-        {"three reports 0, 2 and 4 tenths apart", {{0ms, {p0.id()}}, {quiet / 5 * 2, {p0.id()}}, {quiet / 5 * 2, {p0.id()}}},
-         1, 1, 0},
+        {"three reports 0, 2 and 4 tenths apart",
+         {{0ms, {p0.id()}}, {quiet / 5 * 2, {p0.id()}}, {quiet / 5 * 2, {p0.id()}}},
+         1,
+         1,
+         0},
         {"two sources in one burst", {{0ms, {p0.id()}}, {quiet / 3, {p1.id()}}}, 1, 1, 1},
         {"a disabled source alongside", {{0ms, {p0.id(), off.id()}}}, 1, 1, 0},
         {"only a disabled source", {{0ms, {off.id()}}}, 0, 0, 0},
@@ -73,8 +76,7 @@ TEST_F(LibraryChangeReport, ABurstIsServedByOneLoadOfItsSourcesAfterTheQuietPeri
                 sinceFirst.start();
             local.report(report.ids);
         }
-        EventWait::until([&] { return library->generation() == 1 + c.passes && !library->isLoading(); },
-                         quiet * 4);
+        EventWait::until([&] { return library->generation() == 1 + c.passes && !library->isLoading(); }, quiet * 4);
         EventWait::spin(quiet);
 
         EXPECT_EQ(library->generation(), 1 + c.passes);

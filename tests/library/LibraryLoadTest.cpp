@@ -40,10 +40,10 @@ TEST_F(LibraryLoad, StartQueuesTheFirstFullLoadAndCleansUpInTheBackground)
     EXPECT_EQ(library->generation(), 0);
 
     ASSERT_TRUE(StoreHarness::loaded(*library, 1));
-    EXPECT_EQ(log.entries, (QStringList{QStringLiteral("isLoading=true"), QStringLiteral("snapshot"),
-                                        QStringLiteral("generation=1"), QStringLiteral("lastLoaded"),
-                                        QStringLiteral("isLoading=false"), QStringLiteral("menuRecent"),
-                                        QStringLiteral("menuUpdated")}));
+    EXPECT_EQ(log.entries,
+              (QStringList{QStringLiteral("isLoading=true"), QStringLiteral("snapshot"), QStringLiteral("generation=1"),
+                           QStringLiteral("lastLoaded"), QStringLiteral("isLoading=false"),
+                           QStringLiteral("menuRecent"), QStringLiteral("menuUpdated")}));
     EXPECT_EQ(idsOf(library->snapshot().sources), (QStringList{p0.id(), p1.id()}));
     EXPECT_EQ(library->lastLoaded(), harness.now);
     EXPECT_EQ(library->menuUpdated(), harness.now);
