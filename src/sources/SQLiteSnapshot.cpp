@@ -22,6 +22,11 @@ namespace {
 const QStringList copiedSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
 const QStringList stampedSuffixes = {QString(), QStringLiteral("-wal"), QStringLiteral("-journal")};
 constexpr int maxCopies = 3;
+// SQLite's allocation statistics take one process-wide lock on every allocation, which makes the
+// per-source reads that run side by side wait for each other. Nothing here reads those statistics.
+// This runs while the program loads, before any thread or connection exists.
+[[maybe_unused]] const bool memoryStatisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
 thread_local int copyAttempts = 0;
 thread_local std::function<void()> afterCopyHook;
 
