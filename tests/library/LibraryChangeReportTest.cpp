@@ -70,10 +70,12 @@ TEST_F(LibraryChangeReport, ABurstIsServedByOneLoadOfItsSourcesAfterTheQuietPeri
             if (library->isLoading() && firstPassAt < 0)
                 firstPassAt = sinceFirst.elapsed();
         });
+        qint64 lastReportAt = 0;
         for (const Report& report : c.reports) {
             EventWait::spin(report.after);
             if (!sinceFirst.isValid())
                 sinceFirst.start();
+            lastReportAt = sinceFirst.elapsed();
             local.report(report.ids);
         }
         EventWait::until([&] { return library->generation() == 1 + c.passes && !library->isLoading(); }, quiet * 4);
@@ -85,6 +87,9 @@ TEST_F(LibraryChangeReport, ABurstIsServedByOneLoadOfItsSourcesAfterTheQuietPeri
         EXPECT_EQ(local.browsers.calls(QStringLiteral("history"), off.id()), 0);
         if (c.passes > 0) {
             EXPECT_GE(firstPassAt, quiet.count()) << "the load waits for the quiet period after the first report";
+        }
+        if (c.passes == 1 && c.reports.size() > 1) {
+            EXPECT_LT(firstPassAt, lastReportAt + quiet.count()) << "later reports do not extend the period";
         }
     }
 }
