@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/CommandLineModes.h"
+#include "library/Library.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -22,6 +23,8 @@ QStringList argumentList(int argc, char** argv)
 int windowed(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    Library library;
+    library.start();
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Pellory"));
     window.show();
