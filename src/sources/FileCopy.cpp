@@ -79,8 +79,6 @@ int FileCopy::copyFile(const QString& source, const QString& target)
     struct stat info {};
     if (::fstat(in.get(), &info) != 0)
         return errno;
-    if (!S_ISREG(info.st_mode))
-        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     FileDescriptor out(
         ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!out.isOpen())
