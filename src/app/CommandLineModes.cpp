@@ -1,6 +1,6 @@
 #include "app/CommandLineModes.h"
 
-#include "app/BookmarkExport.h"
+#include "library/BookmarkExport.h"
 #include "library/Library.h"
 #include "sources/BrowserWatcher.h"
 

@@ -1,4 +1,4 @@
-#include "app/SaveDialogs.h"
+#include "ui/SaveDialogs.h"
 
 #include <QApplication>
 #include <QDir>

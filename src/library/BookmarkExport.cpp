@@ -1,31 +1,8 @@
-#include "app/BookmarkExport.h"
+#include "library/BookmarkExport.h"
 
-#include "app/BookmarkExportRenderers.h"
-#include "app/SaveDialogs.h"
+#include "library/BookmarkExportRenderers.h"
 
 #include <QMimeDatabase>
-#include <QSaveFile>
-
-namespace {
-
-// Writes aside and moves into place, so an existing file is either replaced whole or left as it was.
-// Returns the reason on failure.
-std::optional<QString> writeAtomically(const QString& path, const QByteArray& data)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
-}
-
-} // namespace
 
 QString BookmarkExport::rawValue() const
 {
@@ -71,19 +48,6 @@ QString BookmarkExport::render(const QList<BookmarkNode>& tree, const QList<Book
     case csv: return BookmarkExportRenderers::csv(flat);
     }
     return {};
-}
-
-bool BookmarkExport::save(const QList<BookmarkNode>& tree, const QList<Bookmark>& flat, const QString& name) const
-{
-    const SaveDialogs dialogs = SaveDialogs::current();
-    const std::optional<QString> path = dialogs.choosePath(SavePrompt{name, type()});
-    if (!path || path->isEmpty())
-        return false;
-    if (const std::optional<QString> reason = writeAtomically(*path, render(tree, flat).toUtf8())) {
-        dialogs.showWriteError(*path, *reason);
-        return false;
-    }
-    return true;
 }
 
 QString BookmarkExport::fileName(const std::optional<Source>& source)

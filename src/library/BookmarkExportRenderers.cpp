@@ -1,4 +1,4 @@
-#include "app/BookmarkExportRenderers.h"
+#include "library/BookmarkExportRenderers.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The bookmark export formats: each turns bookmarks into the whole text of one export file, and saves
-// that text where the user chooses. Rendering is pure and runs on any thread; saving is GUI-thread only.
+// The bookmark export formats: each turns bookmarks into the whole text of one export file. Rendering
+// is pure and runs on any thread; saving it where the user chooses is the windows' part (ui/BookmarkSave).
 
 #include "sources/Bookmark.h"
 #include "sources/BookmarkNode.h"
@@ -26,19 +26,15 @@ public:
 
     // HTML and Markdown are written from the tree, CSV from the flat list; the other is not read.
     QString render(const QList<BookmarkNode>& tree, const QList<Bookmark>& flat) const;
-    // Asks for a path, then writes the text as UTF-8 atomically. True only when the file was written;
-    // a failed write has been shown to the user by then.
-    bool save(const QList<BookmarkNode>& tree, const QList<Bookmark>& flat, const QString& name) const;
-
     // The suggested file name without extension; no source means all sources.
     static QString fileName(const std::optional<Source>& source);
+
+    // The one file type a save dialog offers for this format (a MIME type name).
+    QString type() const;
 
     bool operator==(const BookmarkExport&) const = default;
 
 private:
-    // The one file type the save dialog offers.
-    QString type() const;
-
     Format m_format;
 };
 
