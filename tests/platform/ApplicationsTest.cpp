@@ -2,6 +2,7 @@
 
 #include "EventWait.h"
 #include "QtPrinters.h"
+#include "ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,32 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Sets environment variables for the lifetime of the object, then puts the old values back.
-class ScopedEnvironment {
-public:
-    explicit ScopedEnvironment(const std::map<QByteArray, QString>& values)
-    {
-        for (const auto& [name, value] : values) {
-            old_.emplace(name, qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData()))
-                                                                           : std::nullopt);
-            qputenv(name.constData(), value.toUtf8());
-        }
-    }
-    ~ScopedEnvironment()
-    {
-        for (const auto& [name, value] : old_)
-            value ? qputenv(name.constData(), *value) : qunsetenv(name.constData());
-    }
-
-private:
-    std::map<QByteArray, std::optional<QByteArray>> old_;
-};
 
 // A machine of folders: a data home, two data folders and a bin folder that is all of PATH.
 class Machine {
