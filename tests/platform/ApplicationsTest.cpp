@@ -149,12 +149,14 @@ TEST(Applications, OpenStartsTheEntrysCommandWithSwitchesThenUrlsAfterTheEnd)
     const QString program = machine.program(u"opt/chrome"_s);
     machine.entry(u"home/.local/share"_s, u"google-chrome.desktop"_s,
                   u"Type=Application\nExec="_s + program + u" --class=x %U\n"_s);
-    // Nothing here is read by a shell: blanks, quotes and $(…) arrive as they are.
-    const QStringList urls{u"--renderer-cmd-prefix=touch pwned"_s, u"https://example.com/?q=$(id)&x='\"y"_s};
+    // Nothing here is read by a shell: blanks, quotes and $(…) arrive as they are. A text that looks
+    // like a switch is left out, since a wrapper script may not honour "--".
+    const QStringList urls{u"https://example.com/?q=$(id)&x='\"y"_s, u"--renderer-cmd-prefix=touch pwned"_s, u"-n"_s,
+                           u"file:///tmp/a b"_s};
     Applications::system().open(chrome, {u"--profile-directory=Profile 2"_s}, urls);
     ASSERT_TRUE(EventWait::until([&] { return QFile::exists(program + u".args"_s); }));
     EXPECT_EQ(recordedArguments(program),
-              (QStringList{u"--class=x"_s, u"--profile-directory=Profile 2"_s, u"--"_s} + urls));
+              (QStringList{u"--class=x"_s, u"--profile-directory=Profile 2"_s, u"--"_s, urls[0], urls[3]}));
     EXPECT_FALSE(QFile::exists(machine.root() + u"/pwned"_s));
 }
 
