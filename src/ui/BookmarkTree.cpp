@@ -1,5 +1,7 @@
 #include "ui/BookmarkTree.h"
 
+#include "ui/RowSort.h"
+
 #include "library/Library.h"
 
 #include <algorithm>
@@ -56,15 +58,10 @@ QList<BookmarkNode> BookmarkTree::sorted(QList<BookmarkNode> nodes) const
             node.children = sorted(std::move(*node.children));
     const auto firstLink =
         std::stable_partition(nodes.begin(), nodes.end(), [](const BookmarkNode& node) { return node.children; });
-    const auto before = [this](const BookmarkNode& a, const BookmarkNode& b) {
-        for (const SortComparator<BookmarkNode>& comparator : order_)
-            if (const int result = comparator.compare(a, b))
-                return result < 0;
-        return false;
-    };
-    std::stable_sort(nodes.begin(), firstLink, before);
-    std::stable_sort(firstLink, nodes.end(), before);
-    return nodes;
+    const auto split = firstLink - nodes.begin();
+    QList<BookmarkNode> out = sortedRows(nodes.first(split), order_);
+    out.append(sortedRows(nodes.sliced(split), order_));
+    return out;
 }
 
 QList<BookmarkNode> BookmarkTree::rows() const

@@ -4,6 +4,8 @@
 // rows stands for, where the edit entry of the menu leads, and how many links the tree holds.
 
 #include "ui/BookmarkDeps.h"
+#include "ui/BookmarkNodeColumns.h"
+#include "ui/RefineKey.h"
 
 #include "sources/BookmarkNode.h"
 
@@ -21,7 +23,7 @@ class BookmarkTree : public QObject {
     Q_OBJECT
 
 public:
-    using Order = QList<SortComparator<BookmarkNode>>;
+    using Order = RowOrder<BookmarkNode>;
 
     // Reads library on the GUI thread; onlySite is handed to the link menu unchanged.
     BookmarkTree(const Library& library, std::optional<QString> sourceID,

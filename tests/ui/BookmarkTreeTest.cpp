@@ -5,7 +5,6 @@
 #include "QtPrinters.h"
 
 #include "ui/BookmarkTree.h"
-#include "ui/BookmarkTreeColumns.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -44,7 +43,7 @@ QList<std::pair<QString, QList<BookmarkNode>>> profiles()
                      B::folder(d, u"sub"_s, u"Beta"_s,
                                {B::link(d, u"deep"_s, u"Deep"_s, u"https://deep.test/"_s),
                                 B::folder(d, u"empty"_s, u"Empty"_s, {})}),
-                     B::link(d, u"a"_s, u"alpha"_s, u"https://a.test/"_s),
+                     B::link(d, u"a"_s, u"Alpha"_s, u"https://a.test/"_s),
                      B::folder(d, u"sub2"_s, u"Alpha folder"_s, {}),
                      B::link(d, u"m"_s, u"Mike"_s, u"https://m.test/"_s, day(1))}),
           B::link(d, u"top"_s, u"Top"_s, u"https://top.test/"_s, day(2))}},
@@ -73,18 +72,13 @@ TEST_F(BookmarkTreeLogic, SortsEveryLevelFoldersFirstAndKeepsTheBrowsersOrderWit
         QString shape;
     } cases[] = {
         {{}, u"bar[z sub[deep empty[]] a sub2[] m] top"_s},
-        {{BookmarkTreeColumns::comparator(u"title"_s, Qt::AscendingOrder)},
-         u"bar[sub2[] sub[empty[] deep] a m z] top"_s},
-        {{BookmarkTreeColumns::comparator(u"title"_s, Qt::DescendingOrder)},
-         u"bar[sub[empty[] deep] sub2[] z m a] top"_s},
+        {{{BookmarkNodeColumn::title, SortOrder::forward}}, u"bar[sub2[] sub[empty[] deep] a m z] top"_s},
+        {{{BookmarkNodeColumn::title, SortOrder::reverse}}, u"bar[sub[empty[] deep] sub2[] z m a] top"_s},
         // Undated links after the dated ones ascending, before them descending; ties keep the browser's order.
-        {{BookmarkTreeColumns::comparator(u"added"_s, Qt::AscendingOrder)},
-         u"bar[sub[empty[] deep] sub2[] m z a] top"_s},
-        {{BookmarkTreeColumns::comparator(u"added"_s, Qt::DescendingOrder)},
-         u"bar[sub[empty[] deep] sub2[] a z m] top"_s},
+        {{{BookmarkNodeColumn::dateAdded, SortOrder::forward}}, u"bar[sub[empty[] deep] sub2[] m z a] top"_s},
+        {{{BookmarkNodeColumn::dateAdded, SortOrder::reverse}}, u"bar[sub[empty[] deep] sub2[] a z m] top"_s},
         // A later comparator only breaks ties of the earlier one.
-        {{BookmarkTreeColumns::comparator(u"added"_s, Qt::AscendingOrder),
-          BookmarkTreeColumns::comparator(u"title"_s, Qt::AscendingOrder)},
+        {{{BookmarkNodeColumn::dateAdded, SortOrder::forward}, {BookmarkNodeColumn::title, SortOrder::forward}},
          u"bar[sub2[] sub[empty[] deep] m z a] top"_s},
     };
     for (const Case& c : cases) {
@@ -158,7 +152,7 @@ TEST_F(BookmarkTreeLogic, CountsEveryLinkOnceAndAgainOnlyForANewSourceOrSnapshot
     QSignalSpy counts(&tree, &BookmarkTree::counted);
     EXPECT_EQ(tree.rowCount(), 5);
 
-    tree.setOrder({BookmarkTreeColumns::comparator(u"title"_s, Qt::AscendingOrder)});
+    tree.setOrder({{BookmarkNodeColumn::title, SortOrder::forward}});
     tree.setExpanded(u"chrome/Default/sub"_s, 1, true);
     EXPECT_EQ(counts.size(), 0);
 
