@@ -41,12 +41,6 @@ QStringList entries(const QString& folder, QDir::Filters filters)
 }
 } // namespace
 
-InotifyEvents::Descriptor::~Descriptor()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
 InotifyEvents::InotifyEvents(const QStringList& folders, std::chrono::milliseconds latency)
     : roots_(cleanRoots(folders)), fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
@@ -73,8 +67,8 @@ void InotifyEvents::resync(bool announce)
     const auto watch = [&](const QString& path, Folder::Kind kind) {
         const uint32_t mask = kind == Folder::Kind::ancestor ? ancestorEvents : entryEvents | selfEvents;
         // IN_MASK_ADD: one inode may be watched for several folders with different needs.
-        const int wd = ::inotify_add_watch(fd_.get(), QFile::encodeName(path).constData(),
-                                           mask | IN_ONLYDIR | IN_MASK_ADD);
+        const int wd =
+            ::inotify_add_watch(fd_.get(), QFile::encodeName(path).constData(), mask | IN_ONLYDIR | IN_MASK_ADD);
         if (wd < 0)
             return false;
         QList<Folder>& folders = next[wd];
