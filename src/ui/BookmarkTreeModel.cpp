@@ -91,7 +91,7 @@ QModelIndex BookmarkTreeModel::indexOf(const QString& id, int column) const
 QModelIndex BookmarkTreeModel::index(int row, int column, const QModelIndex& parent) const
 {
     const Item* owner = item(parent);
-    if (row < 0 || column < 0 || column >= columnCount || static_cast<size_t>(row) >= owner->children.size())
+    if (row < 0 || column < 0 || column >= columns || static_cast<size_t>(row) >= owner->children.size())
         return {};
     return indexOf(owner->children[static_cast<size_t>(row)].get(), column);
 }
@@ -112,7 +112,7 @@ int BookmarkTreeModel::rowCount(const QModelIndex& parent) const
 
 int BookmarkTreeModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() && parent.column() != 0 ? 0 : Column::columnCount;
+    return parent.isValid() && parent.column() != 0 ? 0 : Column::columns;
 }
 
 bool BookmarkTreeModel::hasChildren(const QModelIndex& parent) const
@@ -151,7 +151,7 @@ QVariant BookmarkTreeModel::data(const QModelIndex& index, int role) const
 
 QVariant BookmarkTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns)
         return {};
     return BookmarkTreeColumns::specs()[section].header;
 }

@@ -15,7 +15,7 @@ class BookmarkTreeModel : public QAbstractItemModel {
     Q_OBJECT
 
 public:
-    enum Column { title, url, added, columnCount };
+    enum Column { title, url, added, columns };
     // The node id of a row.
     static constexpr int idRole = Qt::UserRole;
     // Whether a row is a folder (has children, possibly none).
