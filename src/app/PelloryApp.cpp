@@ -2,11 +2,11 @@
 
 #include "app/CommandLine.h"
 #include "app/CommandLineModes.h"
-#include "library/Library.h"
+#include "app/SingleInstance.h"
+#include "app/WindowedApp.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMainWindow>
 
 #include <cstdio>
 
@@ -23,11 +23,15 @@ QStringList argumentList(int argc, char** argv)
 int windowed(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Library library;
-    library.start();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Pellory"));
-    window.show();
+    // Closing the main window leaves the program in the tray; quitting is asked for.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // A second start hands over to the running one before it reads or removes anything.
+    SingleInstance instance;
+    if (instance.handOver())
+        return 0;
+    WindowedApp shell;
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &shell, &WindowedApp::reopen);
+    shell.launch(QCoreApplication::arguments());
     return app.exec();
 }
 
