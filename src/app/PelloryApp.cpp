@@ -2,11 +2,13 @@
 
 #include "app/CommandLine.h"
 #include "app/CommandLineModes.h"
-#include "library/Library.h"
+#include "app/SingleInstance.h"
+#include "app/WindowedApp.h"
+#include "platform/EndSignals.h"
+#include "sources/CopyFolders.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMainWindow>
 
 #include <cstdio>
 
@@ -23,11 +25,15 @@ QStringList argumentList(int argc, char** argv)
 int windowed(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Library library;
-    library.start();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Pellory"));
-    window.show();
+    // Closing the main window leaves the program in the tray; quitting is asked for.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // A second start hands over to the running one before it reads or removes anything.
+    SingleInstance instance;
+    if (instance.handOver())
+        return 0;
+    WindowedApp shell;
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &shell, &WindowedApp::reopen);
+    shell.launch(QCoreApplication::arguments());
     return app.exec();
 }
 
@@ -43,6 +49,9 @@ int PelloryApp::run(int argc, char** argv)
     const CommandLine line = CommandLine::parse(argumentList(argc, argv));
     if (line.mode == CommandLine::Mode::windowed)
         return windowed(argc, argv);
+    // Ctrl-C (or the end of the terminal, or a kill) during a read would leave its private copies of
+    // the browsers' databases behind, up to their full size, for no later run to remove.
+    EndSignals::install(&CopyFolders::removeAll);
     if (line.mode == CommandLine::Mode::watch) {
         QCoreApplication app(argc, argv);
         return CommandLineModes::run(line);

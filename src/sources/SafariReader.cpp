@@ -204,9 +204,10 @@ QList<BookmarkNode> SafariReader::bookmarks(const Source& source)
     if (wanted.which == SafariBookmarks::Case::none)
         return {};
     const QString path = folder() + QStringLiteral("/Bookmarks.plist");
-    const std::optional<PropertyList> list = PropertyList::parse(LocalFile::readAll(path));
+    QString problem;
+    const std::optional<PropertyList> list = PropertyList::parse(LocalFile::readAll(path), &problem);
     if (!list)
-        throw ReadError::unreadable(path, QStringLiteral("not a property list"));
+        throw ReadError::unreadable(path, problem);
     const PropertyNode top = list->root();
     if (!top.isDictionary())
         throw ReadError::unreadable(path, QStringLiteral("not a dictionary"));
@@ -233,8 +234,9 @@ QList<HistoryItem> SafariReader::history(const Source& source, const HistoryQuer
         SQLiteSnapshot snapshot(path);
         snapshot.query(historyStatement(query), query.patterns(), [&](const SQLiteSnapshot::Row& row) {
             items.append(HistoryItem(idPrefix + QString::number(row.int64(0)), row.text(2).value_or(QString()),
-                                     row.text(1).value_or(QString()), ReferenceDate::fromSeconds(row.doubleValue(3)),
-                                     row.int64(4), source));
+                                     row.text(1).value_or(QString()),
+                                     ReferenceDate::fromSeconds(row.doubleValue(3)).value_or(QDateTime()), row.int64(4),
+                                     source));
         });
     }
     return items;
