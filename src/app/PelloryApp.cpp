@@ -3,12 +3,11 @@
 #include "app/CommandLine.h"
 #include "app/CommandLineModes.h"
 #include "library/Library.h"
+#include "platform/StandardOutput.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
-
-#include <cstdio>
 
 namespace {
 
@@ -43,11 +42,10 @@ int PelloryApp::run(int argc, char** argv)
     const CommandLine line = CommandLine::parse(argumentList(argc, argv));
     if (line.mode == CommandLine::Mode::windowed)
         return windowed(argc, argv);
+    StandardOutput::prepare();
     if (line.mode == CommandLine::Mode::watch) {
         QCoreApplication app(argc, argv);
-        return CommandLineModes::run(line);
+        return StandardOutput::finish(CommandLineModes::run(line));
     }
-    const int status = CommandLineModes::run(line);
-    std::fflush(stdout);
-    return status;
+    return StandardOutput::finish(CommandLineModes::run(line));
 }

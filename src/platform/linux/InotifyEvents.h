@@ -17,6 +17,8 @@ public:
     InotifyEvents(const QStringList& folders, std::chrono::milliseconds latency);
     ~InotifyEvents() override;
 
+    QString failure() const override { return failure_; }
+
 private:
     // What a watched folder is to us; one inode can stand for several (a symbolic link, say).
     struct Folder {
@@ -46,6 +48,7 @@ private:
     void flush();
 
     QStringList roots_;
+    int startError_ = 0; // errno of the stream's creation; set before anything else can change errno
     Descriptor fd_;
     // Declared after the descriptor so that it goes first.
     std::unique_ptr<QSocketNotifier> notifier_;
@@ -53,4 +56,5 @@ private:
     QHash<int, QList<Folder>> watches_;
     QStringList pending_;
     QSet<QString> pendingSet_;
+    QString failure_;
 };
