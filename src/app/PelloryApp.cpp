@@ -2,12 +2,12 @@
 
 #include "app/CommandLine.h"
 #include "app/CommandLineModes.h"
-#include "library/Library.h"
+#include "app/SingleInstance.h"
+#include "app/WindowedApp.h"
 #include "platform/StandardOutput.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMainWindow>
 
 namespace {
 
@@ -22,11 +22,15 @@ QStringList argumentList(int argc, char** argv)
 int windowed(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Library library;
-    library.start();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Pellory"));
-    window.show();
+    // Closing the main window leaves the program in the tray; quitting is asked for.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // A second start hands over to the running one before it reads or removes anything.
+    SingleInstance instance;
+    if (instance.handOver())
+        return 0;
+    WindowedApp shell;
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &shell, &WindowedApp::reopen);
+    shell.launch(QCoreApplication::arguments());
     return app.exec();
 }
 

@@ -47,6 +47,14 @@ std::optional<QString> Defaults::string(QAnyStringView key) const
     return value.toString();
 }
 
+std::optional<QByteArray> Defaults::bytes(QAnyStringView key) const
+{
+    const QVariant value = settings_->value(key);
+    if (value.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return value.toByteArray();
+}
+
 bool Defaults::contains(QAnyStringView key) const
 {
     return settings_->contains(key);
@@ -67,6 +75,11 @@ void Defaults::setBool(QAnyStringView key, bool value)
 }
 
 void Defaults::setString(QAnyStringView key, const QString& value)
+{
+    write(key, value);
+}
+
+void Defaults::setBytes(QAnyStringView key, const QByteArray& value)
 {
     write(key, value);
 }

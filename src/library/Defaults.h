@@ -4,6 +4,7 @@
 // one-element or an empty string list would otherwise come back as a text or as nothing.
 
 #include <QAnyStringView>
+#include <QByteArray>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -22,12 +23,15 @@ public:
     QStringList stringList(QAnyStringView key) const;
     bool boolean(QAnyStringView key, bool fallback = false) const;
     std::optional<QString> string(QAnyStringView key) const;
+    // Only data written as data; a text under the key reads as none.
+    std::optional<QByteArray> bytes(QAnyStringView key) const;
     bool contains(QAnyStringView key) const;
 
     // Each write reaches the store before the call returns.
     void setStringList(QAnyStringView key, const QStringList& value);
     void setBool(QAnyStringView key, bool value);
     void setString(QAnyStringView key, const QString& value);
+    void setBytes(QAnyStringView key, const QByteArray& value);
     void remove(QAnyStringView key);
 
 private:

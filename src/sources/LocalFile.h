@@ -9,9 +9,12 @@ namespace LocalFile {
 // False only when the system says nothing is at the path. A path it refuses to look at is not known to
 // be missing, so that reading it reports the refusal instead of passing for an empty result.
 bool exists(const QString& path);
-// The file's bytes; throws ReadError::wrap of the system's error with the path.
+// Far above any browser's real file, so that a huge (or endless) one is refused before it is read.
+constexpr qint64 maxSize = qint64(512) << 20;
+// The file's bytes; throws ReadError::wrap of the system's error with the path, or unreadable when the
+// file is larger than maxSize.
 QByteArray readAll(const QString& path);
 // Whether a name taken from a browser's file can stand for one folder inside another: not empty, not
 // "." or "..", no slash and no zero character, so it cannot lead out of the folder it is joined to.
 bool isFolderName(const QString& name);
-}
+} // namespace LocalFile

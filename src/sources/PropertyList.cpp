@@ -1,5 +1,6 @@
 #include "sources/PropertyList.h"
 
+#include "sources/PropertyListBounds.h"
 #include "sources/ReferenceDate.h"
 
 #include <plist/plist.h>
@@ -11,14 +12,21 @@ void PropertyList::Free::operator()(void* node) const
     plist_free(node);
 }
 
-std::optional<PropertyList> PropertyList::parse(const QByteArray& bytes)
+std::optional<PropertyList> PropertyList::parse(const QByteArray& bytes, QString* problem)
 {
-    if (bytes.isEmpty() || quint64(bytes.size()) > std::numeric_limits<uint32_t>::max())
+    const auto refuse = [problem](QString why) {
+        if (problem)
+            *problem = std::move(why);
         return std::nullopt;
+    };
+    if (bytes.isEmpty() || quint64(bytes.size()) > std::numeric_limits<uint32_t>::max())
+        return refuse(QStringLiteral("not a property list"));
+    if (std::optional<QString> why = PropertyListBounds::problem(bytes))
+        return refuse(std::move(*why));
     plist_t root = nullptr;
     plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
     if (!root)
-        return std::nullopt;
+        return refuse(QStringLiteral("not a property list"));
     return PropertyList(root);
 }
 

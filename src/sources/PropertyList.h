@@ -31,8 +31,9 @@ private:
 
 class PropertyList {
 public:
-    // Parses the bytes in whichever encoding they use; none when they are no property list.
-    static std::optional<PropertyList> parse(const QByteArray& bytes);
+    // Parses the bytes in whichever encoding they use; none when they are no property list, or one that
+    // would grow beyond PropertyListBounds. Then problem, when given, tells why.
+    static std::optional<PropertyList> parse(const QByteArray& bytes, QString* problem = nullptr);
 
     PropertyNode root() const { return PropertyNode(root_.get()); }
 

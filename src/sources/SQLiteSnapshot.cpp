@@ -1,21 +1,17 @@
 #include "sources/SQLiteSnapshot.h"
 
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "sources/FileCopy.h"
 #include "sources/ReadError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <sqlite3.h>
-
-#include <cerrno>
-#include <climits>
-#include <csignal>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -34,7 +30,7 @@ QString newFolderPath()
 {
     const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     return Paths::temporaryFolder() + u'/' + QLatin1StringView(SQLiteSnapshot::folderPrefix) +
-           QString::number(::getpid()) + u'-' + uuid;
+           QString::number(QCoreApplication::applicationPid()) + u'-' + uuid;
 }
 
 QString errorMessage(sqlite3* db)
@@ -59,17 +55,17 @@ SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : folder_(newFolderPat
     copyAttempts = 0;
     for (int attempt = 1;; ++attempt) {
         copyAttempts = attempt;
-        FileCopy::removeTree(folder_);
-        int error = FileCopy::makePrivateFolder(folder_);
+        FileSystem::removeTree(folder_);
+        int error = FileSystem::makePrivateFolder(folder_);
         const QStringList before = stamp(sourcePath);
         if (error == 0)
-            error = FileCopy::copyFile(sourcePath, copy);
+            error = FileSystem::copyFile(sourcePath, copy);
         if (error != 0) {
-            FileCopy::removeTree(folder_);
+            FileSystem::removeTree(folder_);
             throw ReadError::wrap(PlatformError::posix(error), sourcePath);
         }
         for (const QString& suffix : copiedSuffixes)
-            FileCopy::copyFile(sourcePath + suffix, copy + suffix);
+            FileSystem::copyFile(sourcePath + suffix, copy + suffix);
         if (afterCopyHook)
             afterCopyHook();
         if (stamp(sourcePath) == before || attempt == maxCopies)
@@ -81,7 +77,7 @@ SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : folder_(newFolderPat
     if (result != SQLITE_OK) {
         const QString message = handle ? errorMessage(handle) : QStringLiteral("open failed");
         sqlite3_close(handle);
-        FileCopy::removeTree(folder_);
+        FileSystem::removeTree(folder_);
         throw ReadError::unreadable(sourcePath, message);
     }
     db_.reset(handle);
@@ -90,7 +86,7 @@ SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : folder_(newFolderPat
 SQLiteSnapshot::~SQLiteSnapshot()
 {
     db_.reset();
-    FileCopy::removeTree(folder_);
+    FileSystem::removeTree(folder_);
 }
 
 void SQLiteSnapshot::query(const QString& sql, const QStringList& parameters, const RowCallback& onRow)
@@ -141,21 +137,11 @@ std::optional<QByteArray> SQLiteSnapshot::Row::blob(int column) const
     return QByteArray(static_cast<const char*>(bytes), size);
 }
 
-QString SQLiteSnapshot::fileStamp(const QString& path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return {};
-    // Nanoseconds as well as seconds: a database page rewritten twice within one second keeps its size.
-    return QString::number(qint64(info.st_size)) + u' ' + QString::number(qint64(info.st_mtim.tv_sec)) + u'.' +
-           QString::number(qint64(info.st_mtim.tv_nsec));
-}
-
 QStringList SQLiteSnapshot::stamp(const QString& path)
 {
     QStringList out;
     for (const QString& suffix : stampedSuffixes)
-        out.append(fileStamp(path + suffix));
+        out.append(FileSystem::stamp(path + suffix));
     return out;
 }
 
@@ -172,23 +158,18 @@ void SQLiteSnapshot::setAfterCopyHook(std::function<void()> hook)
 void SQLiteSnapshot::removeLeftovers()
 {
     const QString temporary = Paths::temporaryFolder();
-    const QDir dir(temporary);
-    if (!dir.exists())
-        return;
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::Unsorted);
-    const QLatin1StringView prefix(folderPrefix);
+    const QStringList names =
+        QDir(temporary).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // Only a name of the very form newFolderPath() makes: anything else there is someone else's.
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QLatin1StringView(folderPrefix) +
+        QStringLiteral("([1-9][0-9]{0,9})-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")));
     for (const QString& name : names) {
-        if (!name.startsWith(prefix))
+        const QRegularExpressionMatch match = form.match(name);
+        if (!match.hasMatch() || FileSystem::processIsRunning(match.captured(1).toLongLong()))
             continue;
-        const QStringList pieces = name.mid(prefix.size()).split(u'-', Qt::SkipEmptyParts);
-        if (!pieces.isEmpty()) {
-            bool ok = false;
-            const int pid = pieces.first().toInt(&ok, 10);
-            // kill(pid, 0) answers without sending; EPERM means the process runs under another user.
-            if (ok && pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM))
-                continue;
-        }
-        FileCopy::removeTree(temporary + u'/' + name);
+        const QString path = temporary + u'/' + name;
+        if (FileSystem::isOwnFolder(path))
+            FileSystem::removeTree(path);
     }
 }

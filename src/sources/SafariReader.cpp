@@ -204,9 +204,10 @@ QList<BookmarkNode> SafariReader::bookmarks(const Source& source)
     if (wanted.which == SafariBookmarks::Case::none)
         return {};
     const QString path = folder() + QStringLiteral("/Bookmarks.plist");
-    const std::optional<PropertyList> list = PropertyList::parse(LocalFile::readAll(path));
+    QString problem;
+    const std::optional<PropertyList> list = PropertyList::parse(LocalFile::readAll(path), &problem);
     if (!list)
-        throw ReadError::unreadable(path, QStringLiteral("not a property list"));
+        throw ReadError::unreadable(path, problem);
     const PropertyNode top = list->root();
     if (!top.isDictionary())
         throw ReadError::unreadable(path, QStringLiteral("not a dictionary"));

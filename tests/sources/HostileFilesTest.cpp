@@ -1,5 +1,5 @@
-// Browser files replaced by things that are no files: each read must fail at once, never hang or
-// read without end.
+// Browser files replaced by things that are no files, or made to exhaust the program: each read must
+// fail at once as unreadable, never crash, hang or read without end.
 #include "ChromiumFixture.h"
 #include "ReadFailure.h"
 #include "SafariFixture.h"
@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,102 @@ TEST(HostileFiles, ALocalStateThatIsNoFileListsNoProfiles)
         putInPlace(dataFolder(Source::Kind::chrome) + QStringLiteral("/Local State"), stand);
         EXPECT_TRUE(ChromiumReader::profiles().isEmpty());
     }
+}
+
+// A binary property list of the given objects (each already encoded, references four bytes wide).
+QByteArray binaryPlist(const QList<QByteArray>& objects)
+{
+    QByteArray bytes = "bplist00";
+    QByteArray offsets;
+    for (const QByteArray& object : objects) {
+        const quint32 offset = qToBigEndian(quint32(bytes.size()));
+        offsets.append(reinterpret_cast<const char*>(&offset), 4);
+        bytes += object;
+    }
+    const quint64 tableOffset = qToBigEndian(quint64(bytes.size()));
+    bytes += offsets;
+    const quint64 count = qToBigEndian(quint64(objects.size()));
+    const quint64 top = 0;
+    bytes += QByteArray(6, '\0') + char(4) + char(4);
+    bytes.append(reinterpret_cast<const char*>(&count), 8);
+    bytes.append(reinterpret_cast<const char*>(&top), 8);
+    bytes.append(reinterpret_cast<const char*>(&tableOffset), 8);
+    return bytes;
+}
+
+// An array object holding references to the given objects.
+QByteArray arrayOf(const QList<quint32>& references)
+{
+    QByteArray object(1, char(0xA0 | references.size()));
+    for (const quint32 reference : references) {
+        const quint32 big = qToBigEndian(reference);
+        object.append(reinterpret_cast<const char*>(&big), 4);
+    }
+    return object;
+}
+
+TEST(HostileFiles, PropertyListsThatWouldOutgrowTheParserAreUnreadable)
+{
+    // Nested far deeper than the parser can free (it recurses once a level), in both encodings, and a
+    // small binary list whose every level refers to the next one twice: 2^40 nodes once expanded.
+    constexpr int deep = 300000;
+    QByteArray deepXml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    deepXml += QByteArray("<array>").repeated(deep) + QByteArray("</array>").repeated(deep) + "</plist>";
+    QList<QByteArray> nested;
+    for (quint32 i = 1; i < 100000; ++i)
+        nested.append(arrayOf({i}));
+    nested.append(arrayOf({}));
+    QList<QByteArray> doubling;
+    for (quint32 i = 1; i <= 40; ++i)
+        doubling.append(arrayOf({i, i}));
+    doubling.append(QByteArray("\x51x", 2));
+    // An object that holds itself never ends either.
+    const QList<QByteArray> cycle = {arrayOf({1}), arrayOf({0})};
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"deep XML", deepXml, "nested deeper than 50000 levels"},
+                          Case{"deep binary", binaryPlist(nested), "nested deeper than 50000 levels"},
+                          Case{"doubling binary", binaryPlist(doubling), "expands to more than 4194304 elements"},
+                          Case{"cycle", binaryPlist(cycle), "not a property list"}}) {
+        SCOPED_TRACE(c.name);
+        const TempHome home;
+        const QString path = SafariFixture::writeBookmarkBytes(c.bytes);
+        const ReadError error = readErrorOf([] { SafariReader::bookmarks(Source::safari()); });
+        EXPECT_EQ(error.which(), ReadError::Case::unreadable);
+        EXPECT_EQ(error.path(), path);
+        EXPECT_TRUE(error.reason().contains(QLatin1StringView(c.reason))) << qPrintable(error.reason());
+    }
+}
+
+TEST(HostileFiles, HugeFilesAreRefusedBeforeTheyAreRead)
+{
+    // Sparse: a terabyte that takes no room on disk.
+    const auto makeHuge = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(1) << 40));
+    };
+    const TempHome home;
+    QJsonObject cache;
+    cache.insert(QStringLiteral("Default"), profileEntry(QStringLiteral("Me")));
+    writeLocalState(Source::Kind::chrome, cache);
+    const Source profile = source(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Me"));
+    const QString bookmarks = profileFolder(profile) + QStringLiteral("/Bookmarks");
+    makeHuge(bookmarks);
+    makeHuge(SafariFixture::folder() + QStringLiteral("/Bookmarks.plist"));
+    for (const ReadError& error : {readErrorOf([&] { ChromiumReader::bookmarks(profile); }),
+                                   readErrorOf([] { SafariReader::bookmarks(Source::safari()); })}) {
+        EXPECT_EQ(error.which(), ReadError::Case::unreadable);
+        EXPECT_TRUE(error.reason().contains(QLatin1StringView("larger than"))) << qPrintable(error.reason());
+    }
+    // A Local State of that size lists no profiles instead of ending the program.
+    makeHuge(dataFolder(Source::Kind::chrome) + QStringLiteral("/Local State"));
+    EXPECT_TRUE(ChromiumReader::profiles().isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "sources/ReadError.h"
 #include "sources/SQLiteSnapshot.h"
+#include "platform/FileSystem.h"
+#include "sources/ReadError.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -72,8 +73,9 @@ TEST_F(SQLiteSnapshotTest, CopyFolderIsPrivateNamedAndHoldsTheSideFiles)
         SQLiteSnapshot snapshot(source_);
         folder = snapshot.folder();
         const QString name = QFileInfo(folder).fileName();
-        const QRegularExpression form(QStringLiteral("^Pellory-%1-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
-                                          .arg(::getpid()));
+        const QRegularExpression form(
+            QStringLiteral("^Pellory-%1-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+                .arg(::getpid()));
         EXPECT_TRUE(form.match(name).hasMatch()) << name.toStdString();
         EXPECT_EQ(QFileInfo(folder).path(), tmp_.path());
         struct stat info {};
@@ -93,7 +95,8 @@ TEST_F(SQLiteSnapshotTest, CopyFolderIsPrivateNamedAndHoldsTheSideFiles)
     SQLiteSnapshot withSides(source_);
     QStringList names = QDir(withSides.folder()).entryList(QDir::Files);
     names.sort();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("History"), QStringLiteral("History-shm"), QStringLiteral("History-wal")}));
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("History"), QStringLiteral("History-shm"), QStringLiteral("History-wal")}));
 }
 
 TEST_F(SQLiteSnapshotTest, SeesWalRowsAndLeavesTheOriginalsUntouched)
@@ -216,16 +219,16 @@ TEST_F(SQLiteSnapshotTest, RejectedStatementsAndRowAccessors)
 
 TEST_F(SQLiteSnapshotTest, FileStamps)
 {
-    EXPECT_EQ(SQLiteSnapshot::fileStamp(source_), QString());
+    EXPECT_EQ(FileSystem::stamp(source_), QString());
     makeDatabase(source_);
-    const QString first = SQLiteSnapshot::fileStamp(source_);
+    const QString first = FileSystem::stamp(source_);
     EXPECT_FALSE(first.isEmpty());
-    EXPECT_EQ(SQLiteSnapshot::fileStamp(source_), first);
+    EXPECT_EQ(FileSystem::stamp(source_), first);
     Db(source_).exec("INSERT INTO t VALUES ('changed')");
-    EXPECT_NE(SQLiteSnapshot::fileStamp(source_), first);
+    EXPECT_NE(FileSystem::stamp(source_), first);
 }
 
-TEST_F(SQLiteSnapshotTest, RemoveLeftoversKeepsLiveOwnersAndNeverFollowsLinks)
+TEST_F(SQLiteSnapshotTest, RemoveLeftoversRemovesOnlyOwnCopyFoldersOfEndedProcesses)
 {
     const pid_t dead = ::fork();
     if (dead == 0)
@@ -233,30 +236,58 @@ TEST_F(SQLiteSnapshotTest, RemoveLeftoversKeepsLiveOwnersAndNeverFollowsLinks)
     ::waitpid(dead, nullptr, 0);
 
     const QString uuid = QStringLiteral("-0F0E0D0C-0B0A-0908-0706-050403020100");
-    const QString own = QStringLiteral("Pellory-%1%2").arg(::getpid()).arg(uuid);
-    const QString init = QStringLiteral("Pellory-1") + uuid; // someone else's live process, or root's own
     const QString gone = QStringLiteral("Pellory-%1%2").arg(dead).arg(uuid);
-    const QStringList removed = {gone, QStringLiteral("Pellory-"), QStringLiteral("Pellory-abc-1"),
-                                 QStringLiteral("Pellory-99999999999-1"), QStringLiteral("Pellory-0-1")};
-    const QString other = QStringLiteral("Other-1") + uuid;
+    const QString goneToo = QStringLiteral("Pellory-%1-A0B1C2D3-E4F5-A6B7-C8D9-E0F1A2B3C4D5").arg(dead);
+    const QStringList keptFolders = {
+        QStringLiteral("Pellory-%1%2").arg(::getpid()).arg(uuid), // this process's own
+        QStringLiteral("Pellory-1") + uuid,                       // someone else's live process, or root's own
+        QStringLiteral("Other-1") + uuid,
+        QStringLiteral("Pellory-"),
+        QStringLiteral("Pellory-abc-1"),
+        QStringLiteral("Pellory-%1").arg(dead),
+        QStringLiteral("Pellory-%1-x").arg(dead),
+        QStringLiteral("Pellory-0") + uuid,
+        QStringLiteral("Pellory-99999999999") + uuid,
+        QStringLiteral("Pellory-%1%2-old").arg(dead).arg(uuid),
+        QStringLiteral("Pellory-%1%2").arg(dead).arg(uuid.toLower()),
+    };
+    // A user's own files that merely share the prefix, and a file that has the copy folder's name.
+    const QStringList keptFiles = {QStringLiteral("Pellory-notes.txt"), QStringLiteral("Pellory-report-2024.pdf"),
+                                   QStringLiteral("Pellory-%1-11111111-2222-3333-4444-555555555555").arg(dead)};
     QDir dir(tmp_.path());
-    for (const QString& name : QStringList{own, init, other} + removed)
+    for (const QString& name : keptFolders + QStringList{gone, goneToo})
         ASSERT_TRUE(dir.mkdir(name));
-    QFile(tmp_.path() + u'/' + gone + QStringLiteral("/History")).open(QIODevice::WriteOnly);
-    // A link that points at something precious: the link goes, the target stays.
+    for (const QString& name : keptFiles)
+        ASSERT_TRUE(QFile(dir.filePath(name)).open(QIODevice::WriteOnly));
+    QFile(dir.filePath(gone + QStringLiteral("/History"))).open(QIODevice::WriteOnly);
+    // A link of the right form that points at something precious: neither the link nor its target goes.
     QTemporaryDir precious;
     QFile(precious.path() + QStringLiteral("/keep")).open(QIODevice::WriteOnly);
-    const QString link = QStringLiteral("Pellory-link");
-    ASSERT_TRUE(QFile::link(precious.path(), tmp_.path() + u'/' + link));
+    const QString link = QStringLiteral("Pellory-%1-99999999-8888-7777-6666-555555555555").arg(dead);
+    ASSERT_TRUE(QFile::link(precious.path(), dir.filePath(link)));
 
     SQLiteSnapshot::removeLeftovers();
 
-    for (const QString& name : {own, init, other})
-        EXPECT_TRUE(dir.exists(name)) << name.toStdString();
-    for (const QString& name : removed)
-        EXPECT_FALSE(dir.exists(name)) << name.toStdString();
-    EXPECT_FALSE(QFileInfo(tmp_.path() + u'/' + link).isSymLink());
+    for (const QString& name : keptFolders + keptFiles)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    for (const QString& name : {gone, goneToo})
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath(link)).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(precious.path() + QStringLiteral("/keep")));
+}
+
+TEST_F(SQLiteSnapshotTest, RemoveLeftoversKeepsAnotherUsersFolder)
+{
+    const pid_t dead = ::fork();
+    if (dead == 0)
+        ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const QString planted = tmp_.path() + QStringLiteral("/Pellory-%1-0F0E0D0C-0B0A-0908-0706-050403020100").arg(dead);
+    ASSERT_TRUE(QDir().mkdir(planted));
+    if (::chown(QFile::encodeName(planted).constData(), 65534, 65534) != 0)
+        GTEST_SKIP() << "giving a folder to another user needs root";
+    SQLiteSnapshot::removeLeftovers();
+    EXPECT_TRUE(QFileInfo(planted).isDir());
 }
 
 } // namespace

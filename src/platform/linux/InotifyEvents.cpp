@@ -42,12 +42,6 @@ QStringList entries(const QString& folder, QDir::Filters filters)
 }
 } // namespace
 
-InotifyEvents::Descriptor::~Descriptor()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
 InotifyEvents::InotifyEvents(const QStringList& folders, std::chrono::milliseconds latency)
     : roots_(cleanRoots(folders)), fd_([this] {
           const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);

@@ -2,6 +2,7 @@
 // The file-event stream on Linux: inotify watches on the folders, their subfolders and, for a
 // folder that does not exist yet, on its nearest existing ancestor.
 
+#include "platform/FileDescriptor.h"
 #include "platform/FileEvents.h"
 
 #include <QHash>
@@ -28,18 +29,6 @@ private:
         bool operator==(const Folder&) const = default;
     };
 
-    class Descriptor {
-    public:
-        explicit Descriptor(int fd) : fd_(fd) {}
-        ~Descriptor();
-        Descriptor(const Descriptor&) = delete;
-        Descriptor& operator=(const Descriptor&) = delete;
-        int get() const { return fd_; }
-
-    private:
-        int fd_;
-    };
-
     void readEvents();
     // Brings the watches in line with what exists now; announces folders that were not watched before.
     void resync(bool announce);
@@ -49,7 +38,7 @@ private:
 
     QStringList roots_;
     int startError_ = 0; // errno of the stream's creation; set before anything else can change errno
-    Descriptor fd_;
+    FileDescriptor fd_;
     // Declared after the descriptor so that it goes first.
     std::unique_ptr<QSocketNotifier> notifier_;
     QTimer timer_;

@@ -1,12 +1,10 @@
-#include "sources/FileCopy.h"
-
-#include "sources/FileDescriptor.h"
+#include "platform/FileSystem.h"
+#include "platform/linux/ReadChunks.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <ftw.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -16,18 +14,9 @@ namespace {
 
 int plainCopy(int in, int out)
 {
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n == 0)
-            return 0;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
+    return readChunks(in, [out](const char* bytes, ssize_t n) {
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            const ssize_t w = ::write(out, bytes + done, size_t(n - done));
             if (w < 0) {
                 if (errno == EINTR)
                     continue;
@@ -35,7 +24,8 @@ int plainCopy(int in, int out)
             }
             done += w;
         }
-    }
+        return 0;
+    });
 }
 
 // copy_file_range lets the kernel (or the file system) move the bytes; 0 when it copied everything,
@@ -60,20 +50,11 @@ int kernelCopy(int in, int out, off_t size)
     return plainCopy(in, out);
 }
 
-int removeEntry(const char* path, const struct stat*, int type, struct FTW*)
-{
-    if (type == FTW_DP)
-        ::rmdir(path);
-    else
-        ::unlink(path);
-    return 0;
-}
-
 } // namespace
 
-int FileCopy::copyFile(const QString& source, const QString& target)
+int FileSystem::copyFile(const QString& source, const QString& target)
 {
-    const FileDescriptor in = FileDescriptor::openForReading(source);
+    const FileDescriptor in = openForReading(source);
     if (!in.isOpen())
         return errno;
     struct stat info {};
@@ -90,14 +71,4 @@ int FileCopy::copyFile(const QString& source, const QString& target)
         result = plainCopy(in.get(), out.get());
     const int closed = out.close();
     return result != 0 ? result : closed;
-}
-
-int FileCopy::makePrivateFolder(const QString& path)
-{
-    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 ? 0 : errno;
-}
-
-void FileCopy::removeTree(const QString& path)
-{
-    ::nftw(QFile::encodeName(path).constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }

@@ -1,0 +1,3 @@
+#include "platform/SettingsPages.h"
+
+SettingsPages::~SettingsPages() = default;

@@ -1,0 +1,98 @@
+#include "platform/FileSystem.h"
+#include "platform/linux/ReadChunks.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+FileDescriptor FileSystem::openForReading(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // O_NOATIME is granted only for files we own; O_NONBLOCK lets a FIFO fail at once.
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    FileDescriptor file(::open(name.constData(), flags | O_NOATIME));
+    if (!file.isOpen() && errno == EPERM)
+        file = FileDescriptor(::open(name.constData(), flags));
+    if (!file.isOpen())
+        return file;
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        file.close();
+        errno = error;
+        return file;
+    }
+    // Regular files never block; later reads behave as usual.
+    ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
+int FileSystem::readFile(const QString& path, qint64 maxSize, QByteArray& bytes)
+{
+    bytes.clear();
+    const FileDescriptor file = openForReading(path);
+    if (!file.isOpen())
+        return errno;
+    struct stat info {};
+    if (::fstat(file.get(), &info) == 0 && info.st_size > maxSize)
+        return EFBIG;
+    try {
+        if (info.st_size > 0)
+            bytes.reserve(qsizetype(info.st_size));
+        const int error = readChunks(file.get(), [&](const char* chunk, ssize_t n) {
+            if (bytes.size() + n > maxSize)
+                return EFBIG;
+            bytes.append(chunk, qsizetype(n));
+            return 0;
+        });
+        if (error != 0)
+            bytes.clear();
+        return error;
+    } catch (const std::bad_alloc&) {
+        bytes = QByteArray();
+        return ENOMEM;
+    }
+}
+
+int FileSystem::makePrivateFolder(const QString& path)
+{
+    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 ? 0 : errno;
+}
+
+bool FileSystem::isOwnFolder(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid();
+}
+
+QString FileSystem::stamp(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    // Nanoseconds as well as seconds: a database page rewritten twice within one second keeps its size.
+    return QString::number(qint64(info.st_size)) + u' ' + QString::number(qint64(info.st_mtim.tv_sec)) + u'.' +
+           QString::number(qint64(info.st_mtim.tv_nsec));
+}
+
+bool FileSystem::mayExist(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+        return true;
+    return errno != ENOENT && errno != ENOTDIR;
+}
+
+bool FileSystem::processIsRunning(qint64 pid)
+{
+    if (pid <= 0 || pid != qint64(pid_t(pid)))
+        return false;
+    // kill(pid, 0) answers without sending; EPERM means the process runs under another user.
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}

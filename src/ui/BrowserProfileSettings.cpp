@@ -1,0 +1,85 @@
+#include "ui/BrowserProfileSettings.h"
+
+#include "ui/BrowserProfileList.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+// The drag handle in front of each row: three short lines.
+QIcon dragHandle(const QPalette& palette)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(palette.color(QPalette::PlaceholderText), 1.5, Qt::SolidLine, Qt::RoundCap));
+    for (const int y : {4, 8, 12})
+        painter.drawLine(QPointF(2.5, y), QPointF(13.5, y));
+    return QIcon(pixmap);
+}
+
+// Draws each row with the handle and greys the switch of a row that cannot be switched.
+class ProfileRowDelegate final : public QStyledItemDelegate {
+public:
+    ProfileRowDelegate(QIcon handle, QObject* parent) : QStyledItemDelegate(parent), handle_(std::move(handle)) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->icon = handle_;
+        option->decorationSize = QSize(16, 16);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem copy(option);
+        if (!(index.flags() & Qt::ItemIsUserCheckable))
+            copy.palette.setCurrentColorGroup(QPalette::Disabled);
+        QStyledItemDelegate::paint(painter, copy, index);
+    }
+
+private:
+    QIcon handle_;
+};
+
+} // namespace
+
+BrowserProfileSettings::BrowserProfileSettings(Library& library, QWidget* parent)
+    : QWidget(parent), model_(new BrowserProfileList(library, this)), list_(new QListView(this))
+{
+    list_->setObjectName(QStringLiteral("profiles"));
+    list_->setModel(model_);
+    list_->setItemDelegate(new ProfileRowDelegate(dragHandle(palette()), list_));
+    list_->setFixedHeight(360);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setDragEnabled(true);
+    list_->setAcceptDrops(true);
+    list_->setDropIndicatorShown(true);
+    list_->setDragDropMode(QAbstractItemView::DragDrop);
+    list_->setDefaultDropAction(Qt::MoveAction);
+    list_->setDragDropOverwriteMode(false);
+
+    auto* note = new QLabel(tr("Drag profiles to change their order in the sidebar. Pellory only reads the "
+                               "profiles that are on, and new ones are on automatically."),
+                            this);
+    note->setObjectName(QStringLiteral("note"));
+    note->setWordWrap(true);
+    QPalette secondary = note->palette();
+    secondary.setColor(QPalette::WindowText, secondary.color(QPalette::PlaceholderText));
+    note->setPalette(secondary);
+    QFont callout = note->font();
+    callout.setPointSizeF(callout.pointSizeF() * 0.92);
+    note->setFont(callout);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(8);
+    layout->addWidget(list_);
+    layout->addWidget(note);
+    layout->addStretch();
+}

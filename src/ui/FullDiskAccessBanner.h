@@ -1,0 +1,15 @@
+#pragma once
+// The strip shown while the system refuses access to Safari's files: says so, tells what grants the
+// access (opening the system's settings page where there is one) and reloads.
+
+#include "ui/DetailStrip.h"
+
+class Library;
+class SettingsPages;
+
+class FullDiskAccessBanner : public DetailStrip {
+    Q_OBJECT
+
+public:
+    FullDiskAccessBanner(Library& library, SettingsPages& pages, QWidget* parent = nullptr);
+};

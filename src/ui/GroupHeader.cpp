@@ -1,0 +1,17 @@
+#include "ui/GroupHeader.h"
+
+#include "ui/SiteIcon.h"
+
+QIcon GroupHeader::icon() const
+{
+    return site ? SiteIcon{image}.icon() : QIcon();
+}
+
+QVariant GroupHeader::data(int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole: return text();
+    case Qt::DecorationRole: return site ? QVariant(icon()) : QVariant();
+    default: return {};
+    }
+}

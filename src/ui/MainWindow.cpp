@@ -1,0 +1,187 @@
+#include "ui/MainWindow.h"
+
+#include "ui/DetailPlaceholder.h"
+#include "ui/ExportSheet.h"
+#include "ui/FullDiskAccessBanner.h"
+#include "ui/MainToolbar.h"
+#include "ui/Sidebar.h"
+#include "ui/SiteFilterBar.h"
+
+#include "library/Library.h"
+#include "platform/SettingsPages.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+const QLatin1StringView geometryKey{"mainWindow.geometry"};
+const QLatin1StringView splitterKey{"mainWindow.splitter"};
+} // namespace
+
+MainWindow::MainWindow(Library& library, QWidget* parent)
+    : MainWindow(library, Defaults(), SettingsPages::create(), parent)
+{
+}
+
+MainWindow::MainWindow(Library& library, Defaults defaults, std::unique_ptr<SettingsPages> pages, QWidget* parent)
+    : QMainWindow(parent), view_(library, std::move(defaults)), pages_(std::move(pages))
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setMinimumSize(820, 480);
+    setUnifiedTitleAndToolBarOnMac(true);
+
+    toolbar_ = new MainToolbar(view_, this);
+    addToolBar(toolbar_);
+    // The toolbar stays: hiding it would leave no way to the search field but Ctrl+F.
+    toolbar_->toggleViewAction()->setEnabled(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName(QStringLiteral("split"));
+    splitter_->setChildrenCollapsible(false);
+    sidebar_ = new Sidebar(splitter_);
+    auto* detail = new QWidget(splitter_);
+    detail->setObjectName(QStringLiteral("detail"));
+    detailLayout_ = new QVBoxLayout(detail);
+    detailLayout_->setContentsMargins(0, 0, 0, 0);
+    detailLayout_->setSpacing(0);
+    banner_ = new FullDiskAccessBanner(library, *pages_, detail);
+    detailLayout_->addWidget(banner_);
+    filterBar_ = new SiteFilterBar(detail);
+    detailLayout_->addWidget(filterBar_);
+    splitter_->addWidget(sidebar_);
+    splitter_->addWidget(detail);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    setCentralWidget(splitter_);
+
+    subtitle_ = new QLabel(this);
+    subtitle_->setObjectName(QStringLiteral("subtitle"));
+    subtitle_->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(subtitle_, 1);
+
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        toolbar_->searchField()->setFocus(Qt::ShortcutFocusReason);
+        toolbar_->searchField()->selectAll();
+    });
+
+    connect(sidebar_, &Sidebar::paneChosen, &view_, &ContentView::setPane);
+    connect(sidebar_, &Sidebar::exportRequested, this,
+            [this](const std::optional<QString>& id) { view_.setExporting(ExportRequest{id}); });
+    connect(filterBar_, &SiteFilterBar::clear, &view_, &ContentView::clearSite);
+    connect(&view_, &ContentView::changed, this, &MainWindow::render);
+    connect(&view_, &ContentView::exportingChanged, this, &MainWindow::showExportSheet);
+
+    resize(1080, 680);
+    splitter_->setSizes({220, 860});
+    restorePlace();
+    render();
+}
+
+MainWindow::~MainWindow()
+{
+    keepPlace();
+}
+
+void MainWindow::render()
+{
+    setWindowTitle(view_.title());
+    subtitle_->setText(view_.subtitle());
+    sidebar_->show(view_.sidebar(), view_.pane());
+    toolbar_->render();
+    showStrips();
+    showDetail(view_.detail());
+
+    const std::optional<ExportAction> action = view_.exportAction();
+    if (action != exportAction_) {
+        exportAction_ = action;
+        Q_EMIT exportActionChanged();
+    }
+}
+
+void MainWindow::showStrips()
+{
+    banner_->setVisible(view_.showsBanner());
+    const std::optional<QString> site = view_.site();
+    if (site)
+        filterBar_->show(*site, view_.library().favicon(*site));
+    else
+        filterBar_->hide();
+}
+
+void MainWindow::showDetail(const ContentView::Detail& detail)
+{
+    if (shownDetail_ == detail)
+        return;
+    shownDetail_ = detail;
+    QWidget* next = nullptr;
+    switch (detail.kind) {
+    case ContentView::Detail::Kind::placeholder:
+        next = new DetailPlaceholder(QStringLiteral("sidebar.left"), tr("Pick something in the sidebar"));
+        break;
+    case ContentView::Detail::Kind::recentHistory:
+    case ContentView::Detail::Kind::mostVisited:
+    case ContentView::Detail::Kind::bookmarkTree:
+    case ContentView::Detail::Kind::bookmarkTable: next = new QWidget; break;
+    }
+    if (content_) {
+        detailLayout_->removeWidget(content_);
+        content_->deleteLater();
+    }
+    content_ = next;
+    detailLayout_->addWidget(content_, 1);
+}
+
+void MainWindow::showExportSheet()
+{
+    const std::optional<ExportRequest> request = view_.exporting();
+    if (sheet_) {
+        // A sheet presented for another request replaces the open one; no request closes it.
+        if (request && sheet_->property("requestID").toString() == request->id())
+            return;
+        sheet_->disconnect(this);
+        sheet_->close();
+        sheet_->deleteLater();
+    }
+    if (!request)
+        return;
+    sheet_ = new ExportSheet(view_.library(), view_.defaults(), request->sourceID, this);
+    sheet_->setProperty("requestID", request->id());
+    sheet_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet_, &QDialog::finished, this, [this] { view_.setExporting(std::nullopt); });
+    sheet_->open();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    wasShown_ = true;
+    QMainWindow::showEvent(event);
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    keepPlace();
+    QMainWindow::hideEvent(event);
+}
+
+void MainWindow::restorePlace()
+{
+    if (const std::optional<QString> geometry = view_.defaults().string(geometryKey))
+        restoreGeometry(QByteArray::fromBase64(geometry->toLatin1()));
+    if (const std::optional<QString> sizes = view_.defaults().string(splitterKey))
+        splitter_->restoreState(QByteArray::fromBase64(sizes->toLatin1()));
+}
+
+void MainWindow::keepPlace()
+{
+    // Only a window that was on screen has a place worth keeping.
+    if (!wasShown_)
+        return;
+    view_.defaults().setString(geometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+    view_.defaults().setString(splitterKey, QString::fromLatin1(splitter_->saveState().toBase64()));
+}

@@ -1,0 +1,107 @@
+#include "ui/Sidebar.h"
+
+#include "ui/WindowSymbols.h"
+
+namespace {
+constexpr int rowRole = Qt::UserRole;
+}
+
+Sidebar::Sidebar(QWidget* parent) : QListWidget(parent)
+{
+    setObjectName(QStringLiteral("sidebar"));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setMinimumWidth(190);
+    setFrameShape(QFrame::NoFrame);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setIconSize(QSize(16, 16));
+    connect(this, &QListWidget::itemSelectionChanged, this, &Sidebar::selectionChanged);
+    connect(this, &QWidget::customContextMenuRequested, this, &Sidebar::showMenu);
+}
+
+QSize Sidebar::sizeHint() const
+{
+    return {220, QListWidget::sizeHint().height()};
+}
+
+void Sidebar::show(const QList<ContentView::SidebarSection>& sections, const std::optional<Pane>& pane)
+{
+    rendering_ = true;
+    if (sections != sections_) {
+        sections_ = sections;
+        rows_.clear();
+        clear();
+        for (const ContentView::SidebarSection& section : sections) {
+            auto* header = new QListWidgetItem(section.header, this);
+            header->setFlags(Qt::ItemIsEnabled);
+            QFont font = header->font();
+            font.setBold(true);
+            font.setPointSizeF(font.pointSizeF() * 0.9);
+            header->setFont(font);
+            header->setForeground(palette().color(QPalette::PlaceholderText));
+            // Room above every section but the first.
+            if (count() > 1)
+                header->setSizeHint(QSize(0, fontMetrics().height() * 2 + 4));
+            for (const ContentView::SidebarRow& row : section.rows) {
+                auto* item = new QListWidgetItem(WindowSymbols::icon(row.symbol), row.text, this);
+                item->setData(rowRole, rows_.size());
+                rows_.append(row);
+            }
+        }
+    }
+    QListWidgetItem* chosen = pane ? itemFor(*pane) : nullptr;
+    if (chosen) {
+        if (!chosen->isSelected())
+            setCurrentItem(chosen);
+    } else {
+        clearSelection();
+    }
+    rendering_ = false;
+}
+
+QListWidgetItem* Sidebar::itemFor(const Pane& pane) const
+{
+    for (int i = 0; i < count(); ++i) {
+        const ContentView::SidebarRow* row = rowOf(item(i));
+        if (row && row->pane == pane)
+            return item(i);
+    }
+    return nullptr;
+}
+
+const ContentView::SidebarRow* Sidebar::rowOf(const QListWidgetItem* item) const
+{
+    if (!item)
+        return nullptr;
+    const QVariant index = item->data(rowRole);
+    if (!index.isValid())
+        return nullptr;
+    return &rows_.at(index.toInt());
+}
+
+void Sidebar::selectionChanged()
+{
+    if (rendering_)
+        return;
+    const QList<QListWidgetItem*> selected = selectedItems();
+    const ContentView::SidebarRow* row = selected.isEmpty() ? nullptr : rowOf(selected.first());
+    Q_EMIT paneChosen(row ? std::optional<Pane>(row->pane) : std::nullopt);
+}
+
+std::unique_ptr<QMenu> Sidebar::menuFor(const QListWidgetItem* item)
+{
+    const ContentView::SidebarRow* row = rowOf(item);
+    if (!row || !row->isBookmarksRow)
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    QAction* exportItem = menu->addAction(tr("Export Bookmarks\u2026"));
+    exportItem->setEnabled(row->exportEnabled);
+    const std::optional<QString> id = row->pane.sourceID;
+    connect(exportItem, &QAction::triggered, this, [this, id] { Q_EMIT exportRequested(id); });
+    return menu;
+}
+
+void Sidebar::showMenu(const QPoint& position)
+{
+    if (const std::unique_ptr<QMenu> menu = menuFor(itemAt(position)))
+        menu->exec(viewport()->mapToGlobal(position));
+}
