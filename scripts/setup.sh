@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev     # tests and benchmarks
   clang-format                                   # the format target
   python3                                        # test helpers that parse exported HTML
+  xvfb trayer xdotool x11-utils                  # the desktop test: X display, tray, input, window queries
   util-linux                                     # setpriv for CI's unprivileged run, prlimit for a test
 )
 

@@ -20,7 +20,7 @@
 
 class GeneralSettings;
 class MenuBarIcon;
-class QMainWindow;
+class MainWindow;
 class SettingsView;
 class TrayIcon;
 class WindowMenus;
@@ -62,6 +62,6 @@ private:
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<MenuBarIcon> menuBarIcon_;
-    QPointer<QMainWindow> mainWindow_;
+    QPointer<MainWindow> mainWindow_;
     QPointer<SettingsView> settings_;
 };
