@@ -61,11 +61,18 @@ SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : folder_(newFolderPat
         copyAttempts = attempt;
         CopyFolders::discard(folder_);
         int error = CopyFolders::make(folder_);
+        bool atCopy = error != 0;
         const QStringList before = stamp(sourcePath);
         if (error == 0)
-            error = FileSystem::copyFile(sourcePath, copy);
+            error = FileSystem::copyFile(sourcePath, copy, &atCopy);
         if (error != 0) {
             CopyFolders::discard(folder_);
+            // A full, missing or read-only temporary folder is no fault of the browser's file.
+            if (atCopy)
+                throw ReadError::unreadable(
+                    sourcePath, QStringLiteral("the private copy in the temporary folder %1 "
+                                               "could not be made: %2")
+                                    .arg(Paths::temporaryFolder(), PlatformError::posix(error).description));
             throw ReadError::wrap(PlatformError::posix(error), sourcePath);
         }
         for (const QString& suffix : copiedSuffixes)
