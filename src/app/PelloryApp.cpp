@@ -2,13 +2,14 @@
 
 #include "app/CommandLine.h"
 #include "app/CommandLineModes.h"
-#include "library/Library.h"
+#include "app/SingleInstance.h"
+#include "app/WindowedApp.h"
+#include "platform/EndSignals.h"
+#include "platform/StandardOutput.h"
+#include "sources/CopyFolders.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMainWindow>
-
-#include <cstdio>
 
 namespace {
 
@@ -23,11 +24,15 @@ QStringList argumentList(int argc, char** argv)
 int windowed(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Library library;
-    library.start();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Pellory"));
-    window.show();
+    // Closing the main window leaves the program in the tray; quitting is asked for.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // A second start hands over to the running one before it reads or removes anything.
+    SingleInstance instance;
+    if (instance.handOver())
+        return 0;
+    WindowedApp shell;
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &shell, &WindowedApp::reopen);
+    shell.launch(QCoreApplication::arguments());
     return app.exec();
 }
 
@@ -43,11 +48,13 @@ int PelloryApp::run(int argc, char** argv)
     const CommandLine line = CommandLine::parse(argumentList(argc, argv));
     if (line.mode == CommandLine::Mode::windowed)
         return windowed(argc, argv);
+    // Ctrl-C (or the end of the terminal, or a kill) during a read would leave its private copies of
+    // the browsers' databases behind, up to their full size, for no later run to remove.
+    EndSignals::install(&CopyFolders::removeAll);
+    StandardOutput::prepare();
     if (line.mode == CommandLine::Mode::watch) {
         QCoreApplication app(argc, argv);
-        return CommandLineModes::run(line);
+        return StandardOutput::finish(CommandLineModes::run(line));
     }
-    const int status = CommandLineModes::run(line);
-    std::fflush(stdout);
-    return status;
+    return StandardOutput::finish(CommandLineModes::run(line));
 }

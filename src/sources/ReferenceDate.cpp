@@ -6,11 +6,17 @@
 
 namespace {
 constexpr qint64 referenceDateMSecsSinceEpoch = 978307200000;
-}
+// 0001-01-01 and 9999-12-31 23:59:59.999 UTC, as milliseconds since the Unix epoch.
+constexpr double earliestMSecs = -62135596800000.0;
+constexpr double latestMSecs = 253402300799999.0;
+} // namespace
 
-QDateTime ReferenceDate::fromSeconds(double seconds)
+std::optional<QDateTime> ReferenceDate::fromSeconds(double seconds)
 {
-    // Rounded to the millisecond, the finest unit QDateTime keeps; llround has no undefined cases.
-    const qint64 msecs = std::llround(seconds * 1000.0);
-    return QDateTime::fromMSecsSinceEpoch(referenceDateMSecsSinceEpoch + msecs, QTimeZone::utc());
+    const double msecs = seconds * 1000.0 + double(referenceDateMSecsSinceEpoch);
+    if (!std::isfinite(msecs) || msecs < earliestMSecs || msecs > latestMSecs)
+        return std::nullopt;
+    // Rounded to the millisecond, the finest unit QDateTime keeps; within the range llround is exact.
+    return QDateTime::fromMSecsSinceEpoch(referenceDateMSecsSinceEpoch + std::llround(seconds * 1000.0),
+                                          QTimeZone::utc());
 }

@@ -3,6 +3,10 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 namespace ReferenceDate {
-QDateTime fromSeconds(double secondsSinceReferenceDate);
-}
+// None for a time that no date holds: not a finite number, or outside the years 1 to 9999 (a file can
+// hold ±inf or 9.2e15 seconds, which would overflow into a nonsense year).
+std::optional<QDateTime> fromSeconds(double secondsSinceReferenceDate);
+} // namespace ReferenceDate

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "sources/CopyFolders.h"
 #include "sources/ReadError.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,9 @@ constexpr int maxCopies = 3;
 
 thread_local int copyAttempts = 0;
 thread_local std::function<void()> afterCopyHook;
+thread_local SQLiteSnapshot::Bounds bounds;
+// How many virtual-machine steps pass between two looks at the clock.
+constexpr int progressSteps = 4096;
 
 QString newFolderPath()
 {
@@ -55,13 +59,20 @@ SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : folder_(newFolderPat
     copyAttempts = 0;
     for (int attempt = 1;; ++attempt) {
         copyAttempts = attempt;
-        FileSystem::removeTree(folder_);
-        int error = FileSystem::makePrivateFolder(folder_);
+        CopyFolders::discard(folder_);
+        int error = CopyFolders::make(folder_);
+        bool atCopy = error != 0;
         const QStringList before = stamp(sourcePath);
         if (error == 0)
-            error = FileSystem::copyFile(sourcePath, copy);
+            error = FileSystem::copyFile(sourcePath, copy, &atCopy);
         if (error != 0) {
-            FileSystem::removeTree(folder_);
+            CopyFolders::discard(folder_);
+            // A full, missing or read-only temporary folder is no fault of the browser's file.
+            if (atCopy)
+                throw ReadError::unreadable(
+                    sourcePath, QStringLiteral("the private copy in the temporary folder %1 "
+                                               "could not be made: %2")
+                                    .arg(Paths::temporaryFolder(), PlatformError::posix(error).description));
             throw ReadError::wrap(PlatformError::posix(error), sourcePath);
         }
         for (const QString& suffix : copiedSuffixes)
@@ -77,20 +88,30 @@ SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : folder_(newFolderPat
     if (result != SQLITE_OK) {
         const QString message = handle ? errorMessage(handle) : QStringLiteral("open failed");
         sqlite3_close(handle);
-        FileSystem::removeTree(folder_);
+        CopyFolders::discard(folder_);
         throw ReadError::unreadable(sourcePath, message);
     }
     db_.reset(handle);
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, maxValueLength);
+    sqlite3_progress_handler(handle, progressSteps, &SQLiteSnapshot::onProgress, this);
+}
+
+int SQLiteSnapshot::onProgress(void* snapshot)
+{
+    return std::chrono::steady_clock::now() > static_cast<SQLiteSnapshot*>(snapshot)->deadline_ ? 1 : 0;
 }
 
 SQLiteSnapshot::~SQLiteSnapshot()
 {
     db_.reset();
-    FileSystem::removeTree(folder_);
+    CopyFolders::discard(folder_);
 }
 
 void SQLiteSnapshot::query(const QString& sql, const QStringList& parameters, const RowCallback& onRow)
 {
+    // Preparing may run statements of its own (reading the schema): the clock starts before it.
+    const Bounds limits = bounds;
+    deadline_ = std::chrono::steady_clock::now() + limits.time;
     sqlite3_stmt* raw = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db_.get(), text.constData(), -1, &raw, nullptr) != SQLITE_OK || !raw) {
@@ -102,12 +123,29 @@ void SQLiteSnapshot::query(const QString& sql, const QStringList& parameters, co
     for (qsizetype i = 0; i < parameters.size(); ++i)
         sqlite3_bind_text(raw, int(i + 1), parameters[i].toUtf8().constData(), -1, SQLITE_TRANSIENT);
 
+    qint64 delivered = 0;
     int step;
-    const Row row(raw);
-    while ((step = sqlite3_step(raw)) == SQLITE_ROW)
+    const Row row(raw, &delivered);
+    while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
         onRow(row);
+        delivered += rowShare;
+        if (delivered > limits.delivered)
+            throw ReadError::unreadable(
+                QStringLiteral("query"),
+                QStringLiteral("the query returned more than %1 MB").arg(limits.delivered >> 20));
+    }
+    if (step == SQLITE_INTERRUPT)
+        throw ReadError::unreadable(
+            QStringLiteral("query"),
+            QStringLiteral("the query ran longer than %1 seconds").arg(limits.time.count() / 1000.0));
     if (step != SQLITE_DONE)
         throw ReadError::unreadable(QStringLiteral("query"), errorMessage(db_.get()));
+}
+
+void SQLiteSnapshot::Row::count(qint64 bytes) const
+{
+    if (delivered_)
+        *delivered_ += bytes;
 }
 
 std::optional<QString> SQLiteSnapshot::Row::text(int column) const
@@ -115,7 +153,9 @@ std::optional<QString> SQLiteSnapshot::Row::text(int column) const
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     if (!bytes)
         return std::nullopt;
-    return QString::fromUtf8(bytes, sqlite3_column_bytes(statement_, column));
+    const int size = sqlite3_column_bytes(statement_, column);
+    count(size);
+    return QString::fromUtf8(bytes, size);
 }
 
 qint64 SQLiteSnapshot::Row::int64(int column) const
@@ -134,6 +174,7 @@ std::optional<QByteArray> SQLiteSnapshot::Row::blob(int column) const
     const int size = sqlite3_column_bytes(statement_, column);
     if (!bytes || size == 0)
         return std::nullopt;
+    count(size);
     return QByteArray(static_cast<const char*>(bytes), size);
 }
 
@@ -153,6 +194,11 @@ int SQLiteSnapshot::lastCopyAttempts()
 void SQLiteSnapshot::setAfterCopyHook(std::function<void()> hook)
 {
     afterCopyHook = std::move(hook);
+}
+
+void SQLiteSnapshot::setBounds(Bounds next)
+{
+    bounds = next;
 }
 
 void SQLiteSnapshot::removeLeftovers()

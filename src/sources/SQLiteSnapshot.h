@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,14 +19,21 @@ public:
     // One result row, valid only during the callback it is handed to. Columns count from 0.
     class Row {
     public:
-        explicit Row(sqlite3_stmt* statement) : statement_(statement) {}
+        // delivered, when given, grows by the size of every text and blob read through the row.
+        explicit Row(sqlite3_stmt* statement, qint64* delivered = nullptr)
+            : statement_(statement), delivered_(delivered)
+        {
+        }
         std::optional<QString> text(int column) const;
         qint64 int64(int column) const;
         double doubleValue(int column) const; // "double" itself is a C++ keyword
         std::optional<QByteArray> blob(int column) const;
 
     private:
+        void count(qint64 bytes) const;
+
         sqlite3_stmt* statement_;
+        qint64* delivered_;
     };
 
     using RowCallback = std::function<void(const Row&)>;
@@ -35,6 +43,19 @@ public:
     ~SQLiteSnapshot();
     SQLiteSnapshot(const SQLiteSnapshot&) = delete;
     SQLiteSnapshot& operator=(const SQLiteSnapshot&) = delete;
+
+    // What one statement may cost before it is interrupted and reported unreadable: a database made to
+    // run without end (a view over an endless recursive query, say) must neither hang the program nor
+    // fill its memory. Real profiles stay far inside these.
+    struct Bounds {
+        std::chrono::milliseconds time{30000};
+        // Bytes of texts and blobs handed to the callback, plus a share for each row.
+        qint64 delivered = qint64(1) << 30;
+        bool operator==(const Bounds&) const = default;
+    };
+    static constexpr qint64 rowShare = 64;
+    // Any single text or blob larger than this is refused by the database itself.
+    static constexpr int maxValueLength = 64 << 20;
 
     // Runs one statement on the copy with the texts bound as parameters 1, 2, …; throws ReadError.
     void query(const QString& sql, const QStringList& parameters, const RowCallback& onRow);
@@ -48,6 +69,8 @@ public:
     // called on this thread after each copy, before the source is stamped again.
     static int lastCopyAttempts();
     static void setAfterCopyHook(std::function<void()> hook);
+    // Test hook: the bounds of statements run on this thread from now on.
+    static void setBounds(Bounds bounds);
 
     static constexpr const char* folderPrefix = "Pellory-";
 
@@ -57,6 +80,9 @@ private:
     struct Closer {
         void operator()(sqlite3* db) const;
     };
+    static int onProgress(void* snapshot);
+
     std::unique_ptr<sqlite3, Closer> db_;
+    std::chrono::steady_clock::time_point deadline_;
     QString folder_;
 };

@@ -234,8 +234,9 @@ QList<HistoryItem> SafariReader::history(const Source& source, const HistoryQuer
         SQLiteSnapshot snapshot(path);
         snapshot.query(historyStatement(query), query.patterns(), [&](const SQLiteSnapshot::Row& row) {
             items.append(HistoryItem(idPrefix + QString::number(row.int64(0)), row.text(2).value_or(QString()),
-                                     row.text(1).value_or(QString()), ReferenceDate::fromSeconds(row.doubleValue(3)),
-                                     row.int64(4), source));
+                                     row.text(1).value_or(QString()),
+                                     ReferenceDate::fromSeconds(row.doubleValue(3)).value_or(QDateTime()), row.int64(4),
+                                     source));
         });
     }
     return items;

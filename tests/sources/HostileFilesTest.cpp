@@ -5,11 +5,16 @@
 #include "SafariFixture.h"
 #include "TempHome.h"
 
+#include "TestDatabase.h"
+
 #include "sources/ChromiumReader.h"
+#include "sources/FaviconReader.h"
+#include "sources/SQLiteSnapshot.h"
 #include "sources/SafariReader.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -158,6 +163,52 @@ TEST(HostileFiles, HugeFilesAreRefusedBeforeTheyAreRead)
     // A Local State of that size lists no profiles instead of ending the program.
     makeHuge(dataFolder(Source::Kind::chrome) + QStringLiteral("/Local State"));
     EXPECT_TRUE(ChromiumReader::profiles().isEmpty());
+}
+
+TEST(HostileFiles, EndlessQueriesAreCutOffAndLeaveNoCopyBehind)
+{
+    // Tables replaced by views over a query without end: one that never returns a row (the sort
+    // waits for the end) and one that returns rows for ever, each holding a blob.
+    const char* const endless = "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r) ";
+    struct Case {
+        const char* name;
+        const char* file;
+        QString view;
+        std::function<void(const Source&)> read;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"history", "History",
+         QStringLiteral("CREATE VIEW urls AS %1 SELECT i AS id, 'https://a.example/' AS url, 't' AS title, "
+                        "i AS last_visit_time, 1 AS visit_count, 0 AS hidden FROM r")
+             .arg(QLatin1StringView(endless)),
+         [](const Source& s) { ChromiumReader::history(s, HistoryQuery::recent()); }, "ran longer than 0.2 seconds"},
+        {"favicons", "Favicons",
+         QStringLiteral("CREATE VIEW favicon_bitmaps AS %1 SELECT i AS icon_id, randomblob(1000) AS image_data, "
+                        "16 AS width FROM r; CREATE TABLE icon_mapping(page_url TEXT, icon_id INTEGER)")
+             .arg(QLatin1StringView(endless)),
+         [](const Source& s) { FaviconReader::chromium(s); }, "returned more than 4 MB"},
+    };
+    QTemporaryDir copies;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(copies.path()));
+    SQLiteSnapshot::setBounds({std::chrono::milliseconds(200), qint64(4) << 20});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempHome home;
+        QJsonObject cache;
+        cache.insert(QStringLiteral("Default"), profileEntry(QStringLiteral("Me")));
+        writeLocalState(Source::Kind::chrome, cache);
+        const Source profile = source(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Me"));
+        TestDatabase(profileFolder(profile) + u'/' + QLatin1StringView(c.file)).exec(c.view);
+
+        const ReadError error = readErrorOf([&] { c.read(profile); });
+        EXPECT_EQ(error.which(), ReadError::Case::unreadable);
+        EXPECT_TRUE(error.reason().contains(QLatin1StringView(c.reason))) << qPrintable(error.reason());
+        EXPECT_EQ(QDir(copies.path()).entryList({QStringLiteral("Pellory-*")}, QDir::AllEntries), QStringList());
+    }
+    SQLiteSnapshot::setBounds({});
+    qputenv("TMPDIR", oldTmp);
 }
 
 } // namespace

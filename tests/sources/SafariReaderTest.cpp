@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <unistd.h>
 
@@ -383,6 +385,34 @@ TEST_F(SafariReaderHistory, ReadsARealHistoryDatabase)
         SafariReader::history(Source::safari(), HistoryQuery::matching(QStringLiteral("FOX news")));
     // The second one matches by its URL alone; its only visit has no title.
     EXPECT_EQ(idsOf(words), (QStringList{QStringLiteral("safari/41"), QStringLiteral("safari/42")}));
+}
+
+TEST_F(SafariReaderHistory, ATimeThatNoDateHoldsIsNoDate)
+{
+    struct Case {
+        double seconds;
+        QDateTime expected; // invalid: no date
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {infinity, {}},
+        {-infinity, {}},
+        {9.2e15, {}},
+        {-9.2e15, {}},
+        {1e300, {}},
+        {252423993600.0, {}}, // 10000-01-01
+        {-63113904000.5, {}}, // just before 0001-01-01
+        {252423993599.0, utc("9999-12-31T23:59:59.000Z")},
+        {-63113904000.0, utc("0001-01-01T00:00:00.000Z")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        SafariFixture::writeHistory({{1, QStringLiteral("https://a.example/"), 1}}, {{1, c.seconds, std::nullopt}});
+        const QList<HistoryItem> items = SafariReader::history(Source::safari(), HistoryQuery::recent());
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items[0].lastVisit, c.expected);
+        EXPECT_EQ(items[0].lastVisit.isValid(), c.expected.isValid());
+    }
 }
 
 TEST_F(SafariReaderHistory, OneItemPerVisitedURLWithItsLatestVisit)

@@ -1,0 +1,157 @@
+#include "app/WindowedApp.h"
+
+#include "sources/Opener.h"
+#include "ui/BrowserIcon.h"
+#include "ui/DockIcon.h"
+#include "ui/ExportSheet.h"
+#include "ui/GeneralSettings.h"
+#include "ui/LoginItem.h"
+#include "ui/MainWindow.h"
+#include "ui/MenuBarIcon.h"
+#include "ui/SettingsView.h"
+#include "ui/TrayIcon.h"
+#include "ui/WindowMenus.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMenuBar>
+#include <QTimer>
+
+WindowedApp::WindowedApp()
+    : library_(std::make_unique<Library>()), loginItems_(LoginItems::create()), activation_(ActivationPolicy::create()),
+      updateFramework_(UpdateFramework::create())
+{
+    library_->start();
+    LoginItem::setUpOnFirstLaunch(*loginItems_, defaults_);
+    updater_ = std::make_unique<Updater>(*updateFramework_);
+    trayAvailable_ = QSystemTrayIcon::isSystemTrayAvailable();
+    delegate_ = std::make_unique<AppDelegate>(*loginItems_, *activation_, defaults_, [this] { activate(); });
+}
+
+WindowedApp::~WindowedApp()
+{
+    delete mainWindow_;
+    delete settings_;
+}
+
+ShellActions WindowedApp::actions()
+{
+    ShellActions actions;
+    actions.openMainWindow = [this] { openMainWindow(); };
+    actions.openVisit = [](const HistoryItem& item) { Opener::open(item.url, item.source); };
+    actions.reload = [this] { library_->load(); };
+    actions.openSettings = [this] { openSettings(); };
+    actions.checkForUpdates = [this] {
+        activate();
+        updater_->controller().checkForUpdates();
+    };
+    actions.exportBookmarks = [this] {
+        if (!mainWindow_)
+            return;
+        if (const std::optional<ExportAction> action = mainWindow_->exportAction(); action && action->open)
+            action->open(ExportRequest{action->sourceID});
+    };
+    actions.quit = [] { QCoreApplication::quit(); };
+    return actions;
+}
+
+void WindowedApp::launch(const QStringList& arguments)
+{
+    delegate_->applicationWillFinishLaunching(arguments, trayAvailable_);
+    tray_ = std::make_unique<TrayIcon>(*library_, *updater_, actions(),
+                                       [](const Source& source) { return BrowserIcon{source}.icon(); });
+    menuBarIcon_ = std::make_unique<MenuBarIcon>(
+        *library_, [this] { openMainWindow(); },
+        [this](MenuBarIcon::Opener opener) { delegate_->windowOpenerIsReady(std::move(opener)); });
+    if (trayAvailable_)
+        tray_->show();
+    // The icon's label is on screen now, or, without a tray, as good as: the window must open.
+    menuBarIcon_->appeared();
+    QTimer::singleShot(0, this, [this] { delegate_->applicationDidFinishLaunching(); });
+}
+
+void WindowedApp::openMainWindow()
+{
+    if (!mainWindow_) {
+        // A window opened anew starts afresh (Recent History, no search), as a closed one is gone.
+        auto* window = new MainWindow(*library_);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setObjectName(QStringLiteral("main"));
+        window->setMinimumSize(820, 480);
+        auto* menus = new WindowMenus(
+            *window->menuBar(), *library_, *updater_, [window] { return window->exportAction().has_value(); },
+            actions(), window);
+        connect(window, &MainWindow::exportActionChanged, menus, &WindowMenus::refresh);
+        window->installEventFilter(this);
+        mainWindow_ = window;
+    }
+    mainWindow_->show();
+    if (mainWindow_->isMinimized())
+        mainWindow_->showNormal();
+    mainWindow_->raise();
+    activate();
+}
+
+void WindowedApp::openSettings()
+{
+    if (!settings_) {
+        auto* general = new GeneralSettings(*loginItems_, *activation_, defaults_, *updater_, [this] { activate(); });
+        auto* view = new SettingsView(*general, *library_);
+        general->setParent(view);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        settings_ = view;
+    }
+    settings_->show();
+    settings_->raise();
+    settings_->activateWindow();
+    activate();
+}
+
+void WindowedApp::reopen()
+{
+    const bool visible = (mainWindow_ && mainWindow_->isVisible()) || otherWindowVisible();
+    delegate_->applicationShouldHandleReopen(visible);
+    if (mainWindow_ && mainWindow_->isVisible()) {
+        if (mainWindow_->isMinimized())
+            mainWindow_->showNormal();
+        mainWindow_->raise();
+    }
+    activate();
+}
+
+void WindowedApp::activate()
+{
+    QWidget* window = QApplication::activeWindow();
+    if (!window && mainWindow_ && mainWindow_->isVisible())
+        window = mainWindow_;
+    if (!window && settings_ && settings_->isVisible())
+        window = settings_;
+    if (!window)
+        return;
+    window->raise();
+    window->activateWindow();
+}
+
+bool WindowedApp::otherWindowVisible() const
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget != mainWindow_ && widget->isVisible() && widget->windowType() == Qt::Window)
+            return true;
+    return false;
+}
+
+bool WindowedApp::eventFilter(QObject* watched, QEvent* event)
+{
+    // A spontaneous show or hide is the desktop minimising or restoring the window, not opening or
+    // closing it.
+    if (watched == mainWindow_ && !event->spontaneous()) {
+        if (event->type() == QEvent::Show)
+            delegate_->mainWindowAppeared();
+        else if (event->type() == QEvent::Hide)
+            delegate_->mainWindowDisappeared(otherWindowVisible());
+        else if (event->type() == QEvent::Close && !trayAvailable_)
+            // Without a tray nothing could bring the program back: closing its window ends it.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The windowed application: the one library, login item and updater, the tray icon with its menu,
+// the main window and the Settings window, the application delegate and the single-instance
+// hand-over. Built once by the windowed start and kept until the process ends.
+
+#include "app/AppDelegate.h"
+#include "app/SingleInstance.h"
+
+#include "library/Defaults.h"
+#include "library/Library.h"
+#include "platform/ActivationPolicy.h"
+#include "platform/LoginItems.h"
+#include "platform/UpdateFramework.h"
+#include "ui/Updater.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class GeneralSettings;
+class MenuBarIcon;
+class MainWindow;
+class SettingsView;
+class TrayIcon;
+class WindowMenus;
+struct ShellActions;
+
+class WindowedApp : public QObject {
+    Q_OBJECT
+
+public:
+    // The windowed start, in order: the library is created and started, the login item is set up once,
+    // the updater is created. Call with the application object present.
+    WindowedApp();
+    ~WindowedApp() override;
+
+    // The scenes: the tray icon (which hands the opener over), and the moment launching has finished.
+    void launch(const QStringList& arguments);
+
+    // Opens the main window or brings it forward, and activates the program.
+    void openMainWindow();
+    void openSettings();
+    // Answers a later start of the program (the user opened it again).
+    void reopen();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ShellActions actions();
+    void activate();
+    bool otherWindowVisible() const;
+
+    std::unique_ptr<Library> library_;
+    std::unique_ptr<LoginItems> loginItems_;
+    std::unique_ptr<ActivationPolicy> activation_;
+    std::unique_ptr<UpdateFramework> updateFramework_;
+    std::unique_ptr<Updater> updater_;
+    Defaults defaults_;
+    bool trayAvailable_ = false;
+    std::unique_ptr<AppDelegate> delegate_;
+    std::unique_ptr<TrayIcon> tray_;
+    std::unique_ptr<MenuBarIcon> menuBarIcon_;
+    QPointer<MainWindow> mainWindow_;
+    QPointer<SettingsView> settings_;
+};

@@ -1,0 +1,3 @@
+#include "platform/ActivationPolicy.h"
+
+ActivationPolicy::~ActivationPolicy() = default;

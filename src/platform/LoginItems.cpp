@@ -1,0 +1,3 @@
+#include "platform/LoginItems.h"
+
+LoginItems::~LoginItems() = default;

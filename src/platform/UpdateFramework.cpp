@@ -1,0 +1,5 @@
+#include "platform/UpdateFramework.h"
+
+UpdateUserDriverDelegate::~UpdateUserDriverDelegate() = default;
+UpdaterController::~UpdaterController() = default;
+UpdateFramework::~UpdateFramework() = default;

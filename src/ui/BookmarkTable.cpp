@@ -1,0 +1,105 @@
+#include "ui/BookmarkTable.h"
+
+#include "ui/SiteGroups.h"
+
+#include "library/Library.h"
+
+BookmarkTable::Order BookmarkTable::initialOrder()
+{
+    return {{BookmarkColumn::folder, SortOrder::forward}, {BookmarkColumn::title, SortOrder::forward}};
+}
+
+BookmarkTable::BookmarkTable(const Library& library, Inputs inputs, std::function<void(const QString&)> onlySite,
+                             RefineOptions options, QObject* parent)
+    : QObject(parent), library_(library), inputs_(std::move(inputs)), onlySite_(std::move(onlySite)),
+      options_(std::move(options))
+{
+    connect(&library_, &Library::snapshotChanged, this, &BookmarkTable::restart);
+    restart();
+}
+
+void BookmarkTable::setInputs(Inputs inputs)
+{
+    inputs_ = std::move(inputs);
+    restart();
+}
+
+void BookmarkTable::setOrder(Order order)
+{
+    order_ = std::move(order);
+    restart();
+}
+
+BookmarkTable::Key BookmarkTable::key() const
+{
+    return {inputs_.sourceID, inputs_.search, inputs_.site, inputs_.grouping, order_, library_.generation()};
+}
+
+void BookmarkTable::restart()
+{
+    Key next = key();
+    if (running_ == next)
+        return;
+    running_ = next;
+    refresh(std::move(next), token_.next());
+}
+
+QCoro::Task<> BookmarkTable::refresh(Key key, TaskToken::Ticket ticket)
+{
+    QList<Bookmark> bookmarks;
+    for (const Bookmark& bookmark : library_.snapshot().bookmarks) {
+        if (key.sourceID && bookmark.source.id() != *key.sourceID)
+            continue;
+        if (key.site && bookmark.site != *key.site)
+            continue;
+        bookmarks.append(bookmark);
+    }
+    // Built before it is awaited: no temporary of the call has to live across the suspension.
+    QCoro::Task<std::optional<QList<Bookmark>>> refining = refine<Bookmark>(
+        std::move(bookmarks), key.search, key.order,
+        [](const Bookmark& bookmark) { return QStringView(bookmark.searchKey); }, ticket, options_);
+    std::optional<QList<Bookmark>> refined = co_await std::move(refining);
+    // A stale run touches nothing: the table may be gone by now.
+    if (!refined)
+        co_return;
+
+    const Key list = key.listIdentity();
+    const bool newList = shownList_ != list;
+    if (newList) {
+        shownList_ = list;
+        ++tableID_;
+    }
+    rows_ = std::move(*refined);
+    groups_.clear();
+    if (key.grouping == Grouping::site)
+        groups_ = siteGroups<Bookmark>(rows_, [](const Bookmark& bookmark) { return bookmark.site; });
+    Q_EMIT published(newList);
+}
+
+QList<Bookmark> BookmarkTable::chosen(const QSet<QString>& ids) const
+{
+    QList<Bookmark> out;
+    if (ids.isEmpty())
+        return out;
+    for (const Bookmark& bookmark : rows_)
+        if (ids.contains(bookmark.id))
+            out.append(bookmark);
+    return out;
+}
+
+QList<LinkItem> BookmarkTable::links(const QSet<QString>& ids) const
+{
+    QList<LinkItem> out;
+    for (const Bookmark& bookmark : chosen(ids))
+        out.append({bookmark.url, bookmark.source});
+    return out;
+}
+
+std::optional<EditTarget> BookmarkTable::editTarget(const QSet<QString>& ids) const
+{
+    const QList<Bookmark> rows = chosen(ids);
+    QList<Source> sources;
+    for (const Bookmark& bookmark : rows)
+        sources.append(bookmark.source);
+    return EditTarget::make(sources, rows.size() == 1 ? rows.first().folderID : std::nullopt);
+}

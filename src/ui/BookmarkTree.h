@@ -1,0 +1,83 @@
+#pragma once
+// What the bookmark tree shows and does, without widgets: the library's tree for one source (or one folder
+// per source) sorted by the table's order at every level, which folders are open, which links a set of
+// rows stands for, where the edit entry of the menu leads, and how many links the tree holds.
+
+#include "ui/BookmarkDeps.h"
+#include "ui/BookmarkNodeColumns.h"
+#include "ui/RefineKey.h"
+
+#include "sources/BookmarkNode.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Library;
+
+class BookmarkTree : public QObject {
+    Q_OBJECT
+
+public:
+    using Order = RowOrder<BookmarkNode>;
+
+    // Reads library on the GUI thread; onlySite is handed to the link menu unchanged.
+    BookmarkTree(const Library& library, std::optional<QString> sourceID,
+                 std::function<void(const QString&)> onlySite = {}, QObject* parent = nullptr);
+
+    const Library& library() const { return library_; }
+    const std::optional<QString>& sourceID() const { return sourceID_; }
+    // Another bookmark pane: order, selection and the opened folders stay.
+    void setSourceID(std::optional<QString> sourceID);
+    const std::function<void(const QString&)>& onlySite() const { return onlySite_; }
+
+    // Empty: the browsers' own order.
+    const Order& order() const { return order_; }
+    void setOrder(Order order);
+
+    const QSet<QString>& selection() const { return selection_; }
+    void setSelection(QSet<QString> selection) { selection_ = std::move(selection); }
+
+    // Folders whose open state differs from their default (top level open, deeper closed), by id.
+    const QSet<QString>& toggled() const { return toggled_; }
+    static bool isDefaultExpanded(int depth) { return depth == 0; }
+    bool isExpanded(const QString& folderID, int depth) const;
+    void setExpanded(const QString& folderID, int depth, bool open);
+
+    // The nodes at every level sorted by order: folders before links, each by the comparators in turn,
+    // ties keeping the browser's order. An empty order leaves every level as the browser keeps it.
+    QList<BookmarkNode> sorted(QList<BookmarkNode> nodes) const;
+    // The rows as drawn: the library's tree for sourceID, sorted.
+    QList<BookmarkNode> rows() const;
+
+    // The links among ids, in the order of the snapshot's flat list; folders add nothing.
+    QList<LinkItem> links(const QSet<QString>& ids) const;
+    // The one source (and folder) whose bookmark manager the menu opens for ids, or none.
+    std::optional<EditTarget> editTarget(const QSet<QString>& ids) const;
+
+    // The links of the tree at every depth, as the last count found them.
+    int rowCount() const { return rowCount_; }
+
+Q_SIGNALS:
+    // The rows must be drawn again: a new source, order or snapshot.
+    void rowsChanged();
+    // Each count's result, also when it equals the last one: the window's count is shared by its tables.
+    void counted(int count);
+
+private:
+    // Counts again when the source or the library's generation changed since the last count.
+    void count();
+
+    const Library& library_;
+    std::optional<QString> sourceID_;
+    std::function<void(const QString&)> onlySite_;
+    Order order_;
+    QSet<QString> selection_;
+    QSet<QString> toggled_;
+    std::optional<RefineKey<BookmarkNode>> countKey_;
+    int rowCount_ = 0;
+};

@@ -1,0 +1,74 @@
+#include "ui/BrowserProfileSettings.h"
+
+#include "ui/BrowserProfileList.h"
+#include "ui/Symbols.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+// Draws each row with the handle and greys the switch of a row that cannot be switched.
+class ProfileRowDelegate final : public QStyledItemDelegate {
+public:
+    ProfileRowDelegate(QIcon handle, QObject* parent) : QStyledItemDelegate(parent), handle_(std::move(handle)) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->icon = handle_;
+        option->decorationSize = QSize(16, 16);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem copy(option);
+        if (!(index.flags() & Qt::ItemIsUserCheckable))
+            copy.palette.setCurrentColorGroup(QPalette::Disabled);
+        QStyledItemDelegate::paint(painter, copy, index);
+    }
+
+private:
+    QIcon handle_;
+};
+
+} // namespace
+
+BrowserProfileSettings::BrowserProfileSettings(Library& library, QWidget* parent)
+    : QWidget(parent), model_(new BrowserProfileList(library, this)), list_(new QListView(this))
+{
+    list_->setObjectName(QStringLiteral("profiles"));
+    list_->setModel(model_);
+    list_->setItemDelegate(
+        new ProfileRowDelegate(Symbols::icon(QStringLiteral("line.3.horizontal"), Symbols::Tone::tertiary), list_));
+    list_->setFixedHeight(360);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setDragEnabled(true);
+    list_->setAcceptDrops(true);
+    list_->setDropIndicatorShown(true);
+    list_->setDragDropMode(QAbstractItemView::DragDrop);
+    list_->setDefaultDropAction(Qt::MoveAction);
+    list_->setDragDropOverwriteMode(false);
+
+    auto* note = new QLabel(tr("Drag profiles to change their order in the sidebar. Pellory only reads the "
+                               "profiles that are on, and new ones are on automatically."),
+                            this);
+    note->setObjectName(QStringLiteral("note"));
+    note->setWordWrap(true);
+    QPalette secondary = note->palette();
+    secondary.setColor(QPalette::WindowText, secondary.color(QPalette::PlaceholderText));
+    note->setPalette(secondary);
+    QFont callout = note->font();
+    callout.setPointSizeF(callout.pointSizeF() * 0.92);
+    note->setFont(callout);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(8);
+    layout->addWidget(list_);
+    layout->addWidget(note);
+    layout->addStretch();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The tray menu's content: open the main window, the latest visits across every enabled profile, when
+// the library last finished loading, reload, settings, the update check and quit.
+
+#include "ui/MenuEntry.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+
+namespace MenuBarMenu {
+
+// What the menu is built from, read from the library and the updater each time it is rebuilt.
+struct State {
+    QList<HistoryItem> menuRecent;
+    QDateTime menuUpdated; // null: the library has not refreshed the menu since it started
+    bool updatesAvailable = false;
+    bool updateIsWaiting = false;
+};
+
+// The entries top to bottom; "Updated at" shows the time in the locale's short format.
+QList<MenuEntry> items(const State& state, const QLocale& locale = QLocale());
+
+// A title of more than 60 user-visible characters is cut to its first 58, trimmed of spaces and tabs
+// at both ends and ended with "…"; shorter ones stay whole.
+QString shortenedTitle(const QString& title);
+
+} // namespace MenuBarMenu
