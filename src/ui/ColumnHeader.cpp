@@ -29,7 +29,7 @@ void ColumnHeader::setColumns(QList<ColumnSpec> specs)
     specs_ = std::move(specs);
     int minimum = header_->minimumSectionSize();
     for (const ColumnSpec& spec : specs_)
-        minimum = std::min(minimum, spec.minimumWidth);
+        minimum = std::min(minimum, spec.minimum);
     header_->setMinimumSectionSize(minimum);
     apply(ColumnLayout::load(layoutKey_, defaults_));
 }
@@ -42,11 +42,11 @@ void ColumnHeader::apply(const ColumnCustomization& layout)
     for (int logical = 0; logical < specs_.size(); ++logical) {
         const ColumnSpec& spec = specs_.at(logical);
         const ColumnState state = layout.columns.value(spec.id, ColumnState{true, std::nullopt, logical});
-        const int width = std::max(spec.minimumWidth, state.width.value_or(spec.idealWidth));
+        const int width = std::max(spec.minimum, state.width.value_or(spec.ideal));
         header_->setSectionHidden(logical, false);
         header_->resizeSection(logical, width);
         widths_.insert(logical, width);
-        header_->setSectionHidden(logical, !state.shown && spec.canHide);
+        header_->setSectionHidden(logical, !state.shown && spec.hideable);
         places.append({state.position, logical});
     }
     std::stable_sort(places.begin(), places.end());
@@ -60,7 +60,7 @@ ColumnCustomization ColumnHeader::layout() const
     ColumnCustomization layout;
     for (int logical = 0; logical < specs_.size(); ++logical) {
         const bool shown = !header_->isSectionHidden(logical);
-        const int width = shown ? header_->sectionSize(logical) : widths_.value(logical, specs_.at(logical).idealWidth);
+        const int width = shown ? header_->sectionSize(logical) : widths_.value(logical, specs_.at(logical).ideal);
         layout.columns.insert(specs_.at(logical).id, {shown, width, header_->visualIndex(logical)});
     }
     return layout;
@@ -78,8 +78,8 @@ void ColumnHeader::resized(int logical, int, int newSize)
 {
     if (applying_ || logical < 0 || logical >= specs_.size() || header_->isSectionHidden(logical))
         return;
-    if (newSize < specs_.at(logical).minimumWidth) {
-        header_->resizeSection(logical, specs_.at(logical).minimumWidth);
+    if (newSize < specs_.at(logical).minimum) {
+        header_->resizeSection(logical, specs_.at(logical).minimum);
         return; // the resize above reports again
     }
     widths_.insert(logical, newSize);
@@ -88,11 +88,11 @@ void ColumnHeader::resized(int logical, int, int newSize)
 
 void ColumnHeader::setShown(int logical, bool shown)
 {
-    if (!shown && !specs_.at(logical).canHide)
+    if (!shown && !specs_.at(logical).hideable)
         return;
     applying_ = true;
     if (shown)
-        header_->resizeSection(logical, widths_.value(logical, specs_.at(logical).idealWidth));
+        header_->resizeSection(logical, widths_.value(logical, specs_.at(logical).ideal));
     header_->setSectionHidden(logical, !shown);
     applying_ = false;
     save();
@@ -111,10 +111,10 @@ void ColumnHeader::fillMenu(QMenu& menu)
 {
     for (int logical = 0; logical < specs_.size(); ++logical) {
         const ColumnSpec& spec = specs_.at(logical);
-        QAction* action = menu.addAction(spec.title);
+        QAction* action = menu.addAction(spec.header);
         action->setCheckable(true);
         action->setChecked(!header_->isSectionHidden(logical));
-        action->setEnabled(spec.canHide);
+        action->setEnabled(spec.hideable);
         connect(action, &QAction::toggled, this, [this, logical](bool on) { setShown(logical, on); });
     }
 }

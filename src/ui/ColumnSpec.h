@@ -7,8 +7,8 @@
 
 struct ColumnSpec {
     QString id;
-    QString title;
-    int minimumWidth = 40;
-    int idealWidth = 100;
-    bool canHide = true;
+    QString header;
+    int minimum = 40;
+    int ideal = 100;
+    bool hideable = true;
 };

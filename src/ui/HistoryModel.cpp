@@ -44,7 +44,7 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
         return {};
     if (role == Qt::DisplayRole)
-        return spec(columns_.at(section)).title;
+        return spec(columns_.at(section)).header;
     if (role == Qt::TextAlignmentRole && columns_.at(section) == HistoryColumn::visitCount)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
