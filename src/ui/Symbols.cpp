@@ -241,7 +241,9 @@ private:
 QIcon drawn(const QString& name, Symbols::Tone tone, const QColor& color)
 {
     const Symbol* symbol = lookUp(name);
-    if (symbol && symbol->standard && !color.isValid() && qApp && QApplication::style()) {
+    // The style lives only in a widgets application; a bare GUI application gets our drawing.
+    const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (symbol && symbol->standard && !color.isValid() && widgets) {
         QIcon standard = QApplication::style()->standardIcon(*symbol->standard);
         if (!standard.isNull())
             return standard;

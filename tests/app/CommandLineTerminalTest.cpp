@@ -40,10 +40,8 @@ TEST(TerminalText, ControlsAndBidiOverridesBecomeVisible)
 TEST(TerminalText, SearchShowsTitlesSafelyAndExportKeepsThemAsTheyAre)
 {
     const TempHome home;
-    QJsonObject cache;
-    cache.insert(QStringLiteral("Default"), profileEntry(QStringLiteral("Me\x1b[2J")));
-    writeLocalState(Source::Kind::chrome, cache);
-    const Source profile = source(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Me\x1b[2J"));
+    const Source profile =
+        writeOneProfile(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Me\x1b[2J"));
     // (The fixture's database binds texts up to a zero character; the unit cases above cover that one.)
     const QString title = QStringLiteral("Evil\x1b]0;owned\x07\r\u009B\u202Etxt.exe");
     writeHistory(profile, {{1, QStringLiteral("https://evil.example/"), title, chromiumTime(1767261600000), 1, 0}});

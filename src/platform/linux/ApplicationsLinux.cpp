@@ -2,6 +2,7 @@
 // on PATH, and started with an argument vector: the entry's command, our switches, "--", the URLs.
 
 #include "platform/Applications.h"
+#include "platform/Paths.h"
 #include "platform/linux/DesktopEntry.h"
 
 #include <QDir>
@@ -40,8 +41,7 @@ QString absoluteFolderVariable(const char* name, const QString& fallback)
 // The folders that hold desktop entries, the one that wins first.
 QStringList applicationFolders()
 {
-    const QString home = qEnvironmentVariable("HOME", QDir::homePath());
-    QStringList folders{absoluteFolderVariable("XDG_DATA_HOME", home + u"/.local/share"_s)};
+    QStringList folders{absoluteFolderVariable("XDG_DATA_HOME", Paths::home() + u"/.local/share"_s)};
     QStringList dataDirs;
     for (const QString& dir : qEnvironmentVariable("XDG_DATA_DIRS").split(u':', Qt::SkipEmptyParts))
         if (QDir::isAbsolutePath(dir))
