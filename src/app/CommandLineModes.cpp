@@ -1,7 +1,10 @@
 #include "app/CommandLineModes.h"
 
+#include "app/WatchPeriod.h"
+
 #include "library/BookmarkExport.h"
 #include "library/Library.h"
+#include "platform/StandardOutput.h"
 #include "sources/BrowserWatcher.h"
 
 #include <QCoreApplication>
@@ -9,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +21,7 @@ namespace {
 
 void write(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    StandardOutput::write(text.toUtf8());
 }
 
 void printLine(const QString& text)
@@ -185,19 +186,28 @@ int CommandLineModes::printTop()
 
 int CommandLineModes::printChanges(double seconds)
 {
-    printLine(QStringLiteral("Watching for ") + number(qint64(std::trunc(seconds))) + QStringLiteral("s\u2026"));
-    std::fflush(stdout);
-    if (!(seconds > 0))
+    const QString header =
+        QStringLiteral("Watching for ") + number(qint64(std::trunc(seconds))) + QStringLiteral("s\u2026");
+    if (!(seconds > 0)) {
+        printLine(header);
         return 0;
+    }
     BrowserWatcher watcher([](const QSet<QString>& ids) {
         QStringList sorted(ids.begin(), ids.end());
         sorted.sort();
         printLine(timeText(QTime::currentTime()) + QStringLiteral("  changed: ") + sorted.join(QStringLiteral(", ")));
-        std::fflush(stdout);
+        // Written out at once also into a pipe or a file; a reader that went away ends the watch.
+        if (!StandardOutput::flush())
+            QCoreApplication::quit();
     });
-    QTimer::singleShot(std::chrono::milliseconds(qint64(std::llround(seconds * 1000))), QCoreApplication::instance(),
-                       &QCoreApplication::quit);
-    QCoreApplication::exec();
+    if (const QString failure = watcher.failure(); !failure.isEmpty()) {
+        std::fprintf(stderr, "Couldn't watch for changes: %s\n", failure.toLocal8Bit().constData());
+        return 1;
+    }
+    // Only once the watcher runs: a change made as soon as the header is seen is reported.
+    printLine(header);
+    if (StandardOutput::flush())
+        WatchPeriod::run(seconds);
     return 0;
 }
 

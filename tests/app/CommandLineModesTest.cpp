@@ -7,6 +7,7 @@
 
 #include "library/Defaults.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -74,9 +75,13 @@ protected:
         QString output;
     };
 
-    static QProcess* start(const QStringList& arguments)
+    // The program, or another that starts it; stdout goes to a pipe unless a file is given.
+    static QProcess* start(const QStringList& arguments, const QString& outputFile = {},
+                           const QString& program = QStringLiteral(PELLORY_BINARY))
     {
         auto* process = new QProcess;
+        if (!outputFile.isEmpty())
+            process->setStandardOutputFile(outputFile);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
         environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
@@ -84,7 +89,7 @@ protected:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         process->setProcessEnvironment(environment);
-        process->start(QStringLiteral(PELLORY_BINARY), arguments);
+        process->start(program, arguments);
         return process;
     }
 
@@ -201,22 +206,105 @@ TEST_F(CommandLineModesTest, ExportAndItsFormats)
     }
 }
 
+TEST_F(CommandLineModesTest, OutputThatCannotBeWrittenFailsTheRun)
+{
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--export"), QStringLiteral("html")}, QStringList{QStringLiteral("--summary")},
+          QStringList{QStringLiteral("--top")}}) {
+        std::unique_ptr<QProcess> process(start(arguments, QStringLiteral("/dev/full")));
+        ASSERT_TRUE(process->waitForFinished(60000));
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process->exitCode(), 1) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(QString::fromUtf8(process->readAllStandardError()),
+                  QStringLiteral("Couldn't write to standard output: No space left on device\n"));
+    }
+}
+
+TEST_F(CommandLineModesTest, AReaderThatStopsEarlyEndsTheRunQuietly)
+{
+    // More than a pipe holds, so that the program is still writing when the reader goes.
+    QJsonArray many;
+    for (int i = 0; i < 3000; ++i)
+        many.append(link(QString::number(100 + i), QStringLiteral("Page %1").arg(i),
+                         QStringLiteral("https://many.example/%1").arg(i)));
+    writeBookmarks(
+        source(Source::Kind::chrome, QStringLiteral("Profile 2"), QStringLiteral("Home")),
+        QJsonObject{{QStringLiteral("bookmark_bar"), folder(QStringLiteral("1"), QStringLiteral("Bar"), many)}});
+
+    std::unique_ptr<QProcess> process(start({QStringLiteral("--export"), QStringLiteral("html")}));
+    ASSERT_TRUE(process->waitForReadyRead(30000));
+    EXPECT_TRUE(process->readLine().startsWith("<!DOCTYPE"));
+    process->closeReadChannel(QProcess::StandardOutput);
+    ASSERT_TRUE(process->waitForFinished(30000));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), 0);
+    EXPECT_EQ(process->readAllStandardError(), QByteArray());
+}
+
 TEST_F(CommandLineModesTest, WatchPrintsEachBurstAtOnceIntoAPipe)
 {
-    std::unique_ptr<QProcess> process(start({QStringLiteral("--watch"), QStringLiteral("6.9")}));
-    ASSERT_TRUE(process->waitForReadyRead(30000));
-    EXPECT_EQ(QString::fromUtf8(process->readLine()), QStringLiteral("Watching for 6s\u2026\n"));
+    // Many folders to watch before the profile's own: a watcher still being set up when the header
+    // appears misses the change written as soon as the header is read.
+    const QString chromeFolder = ChromiumFixture::dataFolder(Source::Kind::chrome);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(QDir().mkdir(chromeFolder + QStringLiteral("/Cache %1").arg(i)));
 
-    TestDatabase(historyPath_).exec(QStringLiteral("INSERT INTO urls(url, title, last_visit_time) VALUES ('https://n/', 'N', 1)"));
-    // The line must arrive while the watcher still runs: it is flushed, not buffered until exit.
-    ASSERT_TRUE(process->waitForReadyRead(6000));
-    EXPECT_EQ(process->state(), QProcess::Running);
-    const QString line = QString::fromUtf8(process->readLine());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d [AP]M  changed: chrome/Default\n$")).match(line).hasMatch())
-        << line.toStdString();
-    ASSERT_TRUE(process->waitForFinished(15000));
-    EXPECT_EQ(process->exitCode(), 0);
-    EXPECT_EQ(process->readAll(), QByteArray());
+    struct Case {
+        const char* seconds;
+        const char16_t* header;
+        bool endsSoon;
+    } cases[] = {
+        {"6.9", u"Watching for 6s\u2026\n", true},
+        // Beyond a timer's range of milliseconds: once the timer never fired, once it fired too soon.
+        {"2147484", u"Watching for 2147484s\u2026\n", false},
+        {"4294968", u"Watching for 4294968s\u2026\n", false},
+    };
+    int row = 10;
+    for (const Case& c : cases) {
+        std::unique_ptr<QProcess> process(start({QStringLiteral("--watch"), QString::fromLatin1(c.seconds)}));
+        ASSERT_TRUE(process->waitForReadyRead(30000));
+        EXPECT_EQ(QString::fromUtf8(process->readLine()), QString::fromUtf16(c.header));
+
+        TestDatabase(historyPath_)
+            .exec(QStringLiteral("INSERT INTO urls(id, url, title, last_visit_time) VALUES (%1, 'https://n/', 'N', 1)")
+                      .arg(++row));
+        // The line must arrive while the watcher still runs: it is flushed, not buffered until exit.
+        ASSERT_TRUE(process->waitForReadyRead(6000)) << c.seconds;
+        EXPECT_EQ(process->state(), QProcess::Running);
+        const QString line = QString::fromUtf8(process->readLine());
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d [AP]M  changed: chrome/Default\n$"))
+                        .match(line)
+                        .hasMatch())
+            << line.toStdString();
+        if (c.endsSoon) {
+            ASSERT_TRUE(process->waitForFinished(15000));
+            EXPECT_EQ(process->exitCode(), 0);
+        } else {
+            process->kill();
+            process->waitForFinished(15000);
+        }
+        EXPECT_EQ(process->readAllStandardOutput(), QByteArray());
+        EXPECT_EQ(process->readAllStandardError(), QByteArray()) << c.seconds;
+    }
+}
+
+TEST_F(CommandLineModesTest, WatchSaysSoWhenTheSystemGivesNoEventStream)
+{
+    // The fewest open files the program can start with leave none for the event stream.
+    for (int files = 3; files < 32; ++files) {
+        std::unique_ptr<QProcess> process(
+            start({QStringLiteral("--nofile=%1").arg(files), QStringLiteral(PELLORY_BINARY), QStringLiteral("--watch"),
+                   QStringLiteral("5")},
+                  {}, QStringLiteral("prlimit")));
+        ASSERT_TRUE(process->waitForFinished(30000));
+        if (process->exitCode() == 127) // the loader could not open the libraries
+            continue;
+        EXPECT_EQ(process->exitCode(), 1);
+        EXPECT_EQ(process->readAllStandardOutput(), QByteArray());
+        EXPECT_TRUE(process->readAllStandardError().startsWith("Couldn't watch for changes: "));
+        return;
+    }
+    FAIL() << "the program never started";
 }
 
 } // namespace
