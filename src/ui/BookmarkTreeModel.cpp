@@ -1,6 +1,5 @@
 #include "ui/BookmarkTreeModel.h"
 
-#include "ui/BookmarkTreeColumns.h"
 #include "ui/LinkCells.h"
 #include "ui/Symbols.h"
 
@@ -153,7 +152,25 @@ QVariant BookmarkTreeModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns)
         return {};
-    return BookmarkTreeColumns::specs()[section].header;
+    return columnSpecs().at(section).title;
+}
+
+QList<ColumnSpec> BookmarkTreeModel::columnSpecs()
+{
+    return {
+        {QStringLiteral("title"), tr("Title"), 200, 340, false},
+        {QStringLiteral("url"), tr("URL"), 160, 320, true},
+        {QStringLiteral("added"), tr("Added"), 80, 100, true},
+    };
+}
+
+BookmarkNodeColumn BookmarkTreeModel::sortColumn(int column)
+{
+    switch (column) {
+    case Column::url: return BookmarkNodeColumn::url;
+    case Column::added: return BookmarkNodeColumn::dateAdded;
+    default: return BookmarkNodeColumn::title;
+    }
 }
 
 Qt::ItemFlags BookmarkTreeModel::flags(const QModelIndex& index) const

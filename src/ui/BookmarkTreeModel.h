@@ -4,6 +4,7 @@
 // so the view keeps its scroll position, selection and open folders); another source resets the model.
 
 #include "ui/BookmarkTree.h"
+#include "ui/ColumnSpec.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -27,6 +28,9 @@ public:
     ~BookmarkTreeModel() override;
 
     BookmarkTree& tree() const { return tree_; }
+    // The columns in their order, and the sort column of each.
+    static QList<ColumnSpec> columnSpecs();
+    static BookmarkNodeColumn sortColumn(int column);
     // The row of the node with that id, or an invalid index.
     QModelIndex indexOf(const QString& id, int column = 0) const;
 

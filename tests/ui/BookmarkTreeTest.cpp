@@ -62,7 +62,15 @@ QSet<QString> ids(std::initializer_list<const char16_t*> ids)
 class BookmarkTreeLogic : public testing::Test {
 protected:
     BookmarkLibrary fixture{profiles()};
-    BookmarkTree tree{fixture.library(), u"chrome/Default"_s};
+    BookmarkTree::Options options()
+    {
+        BookmarkTree::Options options;
+        options.open = [this](const QString& url, const Source& source) { opened.append({url, source.id()}); };
+        return options;
+    }
+
+    QList<std::pair<QString, QString>> opened;
+    BookmarkTree tree{fixture.library(), u"chrome/Default"_s, options()};
 };
 
 TEST_F(BookmarkTreeLogic, SortsEveryLevelFoldersFirstAndKeepsTheBrowsersOrderWithoutAnOrder)
@@ -116,6 +124,20 @@ TEST_F(BookmarkTreeLogic, LinksFollowTheFlatListAndLeaveOutFoldersAndUnknownIds)
     }
     EXPECT_EQ(urls, (QStringList{u"https://z.test/"_s, u"https://m.test/"_s, u"https://top.test/"_s}));
     EXPECT_TRUE(tree.links(ids({u"chrome/Default/sub", u"chrome/Default/empty"})).isEmpty());
+}
+
+TEST_F(BookmarkTreeLogic, OpensTheLinksOfASetInTheFlatListsOrderAndNothingForFolders)
+{
+    tree.setSourceID(std::nullopt);
+    tree.setOrder({{BookmarkNodeColumn::title, SortOrder::reverse}});
+    tree.open(ids({u"chrome/Work/w", u"chrome/Default/top", u"chrome/Default/a"}));
+    EXPECT_EQ(opened, (QList<std::pair<QString, QString>>{{u"https://a.test/"_s, u"chrome/Default"_s},
+                                                          {u"https://top.test/"_s, u"chrome/Default"_s},
+                                                          {u"https://w.test/"_s, u"chrome/Work"_s}}));
+    opened.clear();
+    tree.open(ids({u"chrome/Default/bar", u"source/chrome/Work"}));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(tree.menuArguments(ids({u"chrome/Default/bar"})).items.isEmpty());
 }
 
 TEST_F(BookmarkTreeLogic, EditTargetOfASelection)
