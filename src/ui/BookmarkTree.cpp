@@ -135,9 +135,9 @@ void BookmarkTree::count()
     if (countKey_ == key)
         return;
     countKey_ = std::move(key);
-    int links = 0;
+    qsizetype links = 0;
     for (const BookmarkNode& node : rows())
         links += node.bookmarkCount();
     rowCount_ = links;
-    Q_EMIT counted(rowCount_);
+    Q_EMIT rowCountChanged(rowCount_);
 }

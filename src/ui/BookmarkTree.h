@@ -80,14 +80,14 @@ public:
     void open(const QSet<QString>& ids) const;
 
     // The links of the tree at every depth, as the last count found them.
-    int rowCount() const { return rowCount_; }
+    qsizetype rowCount() const { return rowCount_; }
 
 Q_SIGNALS:
     // The rows must be drawn again: a new source, order or snapshot.
     void rowsChanged();
     void orderChanged();
     // Each count's result, also when it equals the last one: the window's count is shared by its tables.
-    void counted(int count);
+    void rowCountChanged(qsizetype count);
 
 private:
     // Counts again when the source or the library's generation changed since the last count.
@@ -100,5 +100,5 @@ private:
     QSet<QString> selection_;
     QSet<QString> toggled_;
     std::optional<RefineKey<BookmarkNode>> countKey_;
-    int rowCount_ = 0;
+    qsizetype rowCount_ = 0;
 };

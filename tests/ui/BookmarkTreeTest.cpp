@@ -171,7 +171,7 @@ TEST_F(BookmarkTreeLogic, AllSourcesShowOneFolderPerSourceInTheUsersOrder)
 
 TEST_F(BookmarkTreeLogic, CountsEveryLinkOnceAndAgainOnlyForANewSourceOrSnapshot)
 {
-    QSignalSpy counts(&tree, &BookmarkTree::counted);
+    QSignalSpy counts(&tree, &BookmarkTree::rowCountChanged);
     EXPECT_EQ(tree.rowCount(), 5);
 
     tree.setOrder({{BookmarkNodeColumn::title, SortOrder::forward}});
@@ -180,7 +180,7 @@ TEST_F(BookmarkTreeLogic, CountsEveryLinkOnceAndAgainOnlyForANewSourceOrSnapshot
 
     tree.setSourceID(std::nullopt);
     ASSERT_EQ(counts.size(), 1);
-    EXPECT_EQ(counts.last().first().toInt(), 6);
+    EXPECT_EQ(counts.last().first().toLongLong(), 6);
 
     using B = BookmarkLibrary;
     ASSERT_TRUE(fixture.reload(u"Work"_s, {B::folder(u"Work"_s, u"f"_s, u"Empty"_s, {})}));
