@@ -57,6 +57,16 @@ protected:
 
     Defaults defaults() const { return Defaults(settings.filePath(u"settings.ini"_s)); }
 
+    // A flat table with millisecond pauses, once it shows its first rows (so no run outlives the test).
+    std::unique_ptr<BookmarkTableView> flatTable(BookmarkTable::Inputs inputs)
+    {
+        BookmarkTable::Options options;
+        options.refine.pause = [](std::chrono::milliseconds) -> QCoro::Task<> { co_await pauseFor(1ms); };
+        auto table = std::make_unique<BookmarkTableView>(*library, std::move(inputs), defaults(), options);
+        EXPECT_TRUE(EventWait::until([&] { return table->table().tableID() > 0; }));
+        return table;
+    }
+
     static void clickHeader(QHeaderView* header, int logical)
     {
         const QPoint at(header->sectionViewportPosition(logical) + 5, header->height() / 2);
@@ -97,9 +107,8 @@ protected:
 
 TEST_F(BookmarkViews, FlatTableSortsByAHeaderClickAndOpensTwoSelectedRowsWithReturn)
 {
-    BookmarkTable::Options options;
-    options.refine.pause = [](std::chrono::milliseconds) -> QCoro::Task<> { co_await pauseFor(1ms); };
-    BookmarkTableView table(*library, {std::nullopt, u"news"_s, {}, Grouping::none}, defaults(), options);
+    const auto made = flatTable({std::nullopt, u"news"_s, {}, Grouping::none});
+    BookmarkTableView& table = *made;
     table.resize(900, 400);
     table.show();
     SectionedTableView& view = table.view();
@@ -175,8 +184,7 @@ TEST_F(BookmarkViews, ColumnLayoutsAreKeptUnderEachTablesKeyAndTitleCannotBeHidd
          [](QWidget& w) -> ColumnHeader& { return static_cast<BookmarkTreeView&>(w).header(); }},
         {u"columns.bookmarkSearch"_s,
          [&] {
-             return std::make_unique<BookmarkTableView>(*library, BookmarkTable::Inputs{chrome.id(), u"x"_s},
-                                                        defaults());
+             return flatTable({chrome.id(), u"x"_s});
          },
          [](QWidget& w) -> SectionedTableView& { return static_cast<BookmarkTableView&>(w).view(); },
          [](QWidget& w) -> ColumnHeader& { return static_cast<BookmarkTableView&>(w).header(); }},
