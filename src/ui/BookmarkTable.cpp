@@ -4,6 +4,10 @@
 
 #include "library/Library.h"
 
+#include <QCoro/QCoroFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
 BookmarkTable::Order BookmarkTable::initialOrder()
 {
     return {{BookmarkColumn::folder, SortOrder::forward}, {BookmarkColumn::title, SortOrder::forward}};
@@ -59,15 +63,24 @@ void BookmarkTable::restart()
     refresh(std::move(next), token_.next());
 }
 
+namespace {
+// Not a coroutine: GCC 12 frees a coroutine's locals twice when a lambda's init-capture moves them.
+QFuture<QList<RowGroup<Bookmark>>> siteGroupsOnPool(QThreadPool* pool, QList<Bookmark> rows)
+{
+    return QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(), [rows = std::move(rows)] {
+        return siteGroups<Bookmark>(rows, [](const Bookmark& bookmark) { return bookmark.site; });
+    });
+}
+} // namespace
+
 QCoro::Task<> BookmarkTable::refresh(Key key, TaskToken::Ticket ticket)
 {
-    QList<Bookmark> bookmarks;
-    for (const Bookmark& bookmark : library_.snapshot().bookmarks) {
-        if (key.sourceID && bookmark.source.id() != *key.sourceID)
-            continue;
-        if (key.site && bookmark.site != *key.site)
-            continue;
-        bookmarks.append(bookmark);
+    // Every source and no site: the snapshot's own list, shared rather than copied row by row.
+    QList<Bookmark> bookmarks = library_.snapshot().bookmarks;
+    if (key.sourceID || key.site) {
+        bookmarks.removeIf([&key](const Bookmark& bookmark) {
+            return (key.sourceID && bookmark.source.id() != *key.sourceID) || (key.site && bookmark.site != *key.site);
+        });
     }
     // Built before it is awaited: no temporary of the call has to live across the suspension.
     QCoro::Task<std::optional<QList<Bookmark>>> refining = refine<Bookmark>(
@@ -78,6 +91,15 @@ QCoro::Task<> BookmarkTable::refresh(Key key, TaskToken::Ticket ticket)
     if (!refined)
         co_return;
 
+    // Sections by site on the pool too, so that a search over many bookmarks never holds up the window.
+    QList<RowGroup<Bookmark>> groups;
+    if (key.grouping == Grouping::site) {
+        QFuture<QList<RowGroup<Bookmark>>> grouping = siteGroupsOnPool(options_.refine.pool, *refined);
+        groups = co_await grouping;
+        if (ticket.isStale())
+            co_return;
+    }
+
     const Key list = key.listIdentity();
     const bool newList = shownList_ != list;
     if (newList) {
@@ -85,9 +107,7 @@ QCoro::Task<> BookmarkTable::refresh(Key key, TaskToken::Ticket ticket)
         ++tableID_;
     }
     rows_ = std::move(*refined);
-    groups_.clear();
-    if (key.grouping == Grouping::site)
-        groups_ = siteGroups<Bookmark>(rows_, [](const Bookmark& bookmark) { return bookmark.site; });
+    groups_ = std::move(groups);
     Q_EMIT published(newList);
     Q_EMIT rowCountChanged(rows_.size());
 }
