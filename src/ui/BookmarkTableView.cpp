@@ -2,10 +2,10 @@
 
 #include "ui/ColumnHeader.h"
 #include "ui/LinkMenu.h"
+#include "ui/RowSelection.h"
 #include "ui/SectionedTableView.h"
 
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -31,8 +31,9 @@ BookmarkTableView::BookmarkTableView(const Library& library, BookmarkTable::Inpu
     connect(&table_, &BookmarkTable::orderChanged, this, &BookmarkTableView::showSortIndicator);
     connect(&table_, &BookmarkTable::published, this, &BookmarkTableView::published);
     connect(&table_, &BookmarkTable::rowCountChanged, this, &BookmarkTableView::rowCountChanged);
-    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { table_.setSelection(view_->selectedIDs()); });
+    new RowSelection(
+        view_, SectionedModel::rowIDRole, [this]() -> const QSet<QString>& { return table_.selection(); },
+        [this](QSet<QString> ids) { table_.setSelection(std::move(ids)); }, this);
     connect(view_, &SectionedTableView::primaryAction, this, [this](const QSet<QString>& ids) { table_.open(ids); });
     connect(view_, &SectionedTableView::menuRequested, this, &BookmarkTableView::showMenu);
     showSortIndicator();

@@ -2,10 +2,10 @@
 
 #include "ui/ColumnHeader.h"
 #include "ui/LinkMenu.h"
+#include "ui/RowSelection.h"
 #include "ui/SectionedTableView.h"
 
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -35,8 +35,9 @@ BookmarkTreeView::BookmarkTreeView(const Library& library, std::optional<QString
     connect(model_, &QAbstractItemModel::modelReset, view_, &QAbstractItemView::scrollToTop);
     connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& index) { expansionChanged(index, true); });
     connect(view_, &QTreeView::collapsed, this, [this](const QModelIndex& index) { expansionChanged(index, false); });
-    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { tree_.setSelection(view_->selectedIDs()); });
+    new RowSelection(
+        view_, BookmarkTreeModel::idRole, [this]() -> const QSet<QString>& { return tree_.selection(); },
+        [this](QSet<QString> ids) { tree_.setSelection(std::move(ids)); }, this);
     connect(view_, &SectionedTableView::primaryAction, this, [this](const QSet<QString>& ids) { tree_.open(ids); });
     connect(view_, &SectionedTableView::menuRequested, this, &BookmarkTreeView::showMenu);
     applyExpansion();

@@ -15,6 +15,7 @@
 #include "library/Library.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -168,6 +169,30 @@ TEST_F(BookmarkViews, TreeSortsFoldersFirstByAHeaderClickAndOpensTwoSelectedLink
     QTest::keyClick(&view, Qt::Key_Return);
     EXPECT_TRUE(applications.started.isEmpty());
     EXPECT_TRUE(counts.isEmpty()); // nothing of that changed the count
+}
+
+TEST_F(BookmarkViews, TheSelectionOutlivesNewListsAndSourcesWhileItsRowsAreAway)
+{
+    const auto table = flatTable({std::nullopt, u"news"_s, {}, Grouping::none});
+    SectionedTableView& view = table->view();
+    view.selectionModel()->select(table->model().index(0, 0),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_EQ(view.selectedIDs(), QSet<QString>{u"chrome/Default/5"_s});
+
+    for (const QString& search : {u"zeta"_s, u"news"_s}) {
+        const int before = table->table().tableID();
+        table->setInputs({std::nullopt, search, {}, Grouping::none});
+        ASSERT_TRUE(EventWait::until([&] { return table->table().tableID() == before + 1; }));
+    }
+    EXPECT_EQ(view.selectedIDs(), QSet<QString>{u"chrome/Default/5"_s});
+
+    BookmarkTreeView tree(*library, std::nullopt, defaults());
+    tree.view().expandAll();
+    tree.view().selectionModel()->select(tree.model().indexOf(u"chrome/Default/4"_s),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tree.setSourceID(chrome.id());
+    EXPECT_EQ(tree.view().selectedIDs(), QSet<QString>{u"chrome/Default/4"_s});
+    EXPECT_TRUE(tree.view().isExpanded(tree.model().indexOf(u"chrome/Default/3"_s))); // opened by the user
 }
 
 TEST_F(BookmarkViews, ColumnLayoutsAreKeptUnderEachTablesKeyAndTitleCannotBeHidden)
