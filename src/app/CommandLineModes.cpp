@@ -1,7 +1,11 @@
 #include "app/CommandLineModes.h"
 
+#include "app/TerminalText.h"
+#include "app/WatchPeriod.h"
+
 #include "library/BookmarkExport.h"
 #include "library/Library.h"
+#include "platform/StandardOutput.h"
 #include "sources/BrowserWatcher.h"
 
 #include <QCoreApplication>
@@ -9,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -19,13 +22,13 @@ namespace {
 
 void write(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    StandardOutput::write(text.toUtf8());
 }
 
+// Every line of the human-readable modes; titles, folder names and paths in it come from browser files.
 void printLine(const QString& text)
 {
-    write(text + u'\n');
+    write(TerminalText::visible(text) + u'\n');
 }
 
 // Numeric date and short time, in the user's locale and time zone.
@@ -93,8 +96,9 @@ int CommandLineModes::printSummary()
         }
         const qint64 icons = snapshot.sourceFavicons.value(source.id()).size();
         printLine(sourceHeading(source) + number(bookmarks) + QStringLiteral(" bookmarks, ") + number(history) +
-                  QStringLiteral(" history URLs, latest visit ") + (latest ? dateText(*latest) : QStringLiteral("none")) +
-                  QStringLiteral(", ") + number(icons) + QStringLiteral(" site icons"));
+                  QStringLiteral(" history URLs, latest visit ") +
+                  (latest ? dateText(*latest) : QStringLiteral("none")) + QStringLiteral(", ") + number(icons) +
+                  QStringLiteral(" site icons"));
 
         for (const BookmarkNode& node : snapshot.bookmarkTrees.value(source.id())) {
             qint64 folders = 0;
@@ -185,19 +189,28 @@ int CommandLineModes::printTop()
 
 int CommandLineModes::printChanges(double seconds)
 {
-    printLine(QStringLiteral("Watching for ") + number(qint64(std::trunc(seconds))) + QStringLiteral("s\u2026"));
-    std::fflush(stdout);
-    if (!(seconds > 0))
+    const QString header =
+        QStringLiteral("Watching for ") + number(qint64(std::trunc(seconds))) + QStringLiteral("s\u2026");
+    if (!(seconds > 0)) {
+        printLine(header);
         return 0;
+    }
     BrowserWatcher watcher([](const QSet<QString>& ids) {
         QStringList sorted(ids.begin(), ids.end());
         sorted.sort();
         printLine(timeText(QTime::currentTime()) + QStringLiteral("  changed: ") + sorted.join(QStringLiteral(", ")));
-        std::fflush(stdout);
+        // Written out at once also into a pipe or a file; a reader that went away ends the watch.
+        if (!StandardOutput::flush())
+            QCoreApplication::quit();
     });
-    QTimer::singleShot(std::chrono::milliseconds(qint64(std::llround(seconds * 1000))), QCoreApplication::instance(),
-                       &QCoreApplication::quit);
-    QCoreApplication::exec();
+    if (const QString failure = watcher.failure(); !failure.isEmpty()) {
+        std::fprintf(stderr, "Couldn't watch for changes: %s\n", failure.toLocal8Bit().constData());
+        return 1;
+    }
+    // Only once the watcher runs: a change made as soon as the header is seen is reported.
+    printLine(header);
+    if (StandardOutput::flush())
+        WatchPeriod::run(seconds);
     return 0;
 }
 

@@ -15,4 +15,4 @@ int printChanges(double seconds);
 
 // Runs the mode the command line asks for; the windowed start is not one of them.
 int run(const CommandLine& line);
-}
+} // namespace CommandLineModes

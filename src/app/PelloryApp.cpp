@@ -4,11 +4,12 @@
 #include "app/CommandLineModes.h"
 #include "app/SingleInstance.h"
 #include "app/WindowedApp.h"
+#include "platform/EndSignals.h"
+#include "platform/StandardOutput.h"
+#include "sources/CopyFolders.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-
-#include <cstdio>
 
 namespace {
 
@@ -47,11 +48,13 @@ int PelloryApp::run(int argc, char** argv)
     const CommandLine line = CommandLine::parse(argumentList(argc, argv));
     if (line.mode == CommandLine::Mode::windowed)
         return windowed(argc, argv);
+    // Ctrl-C (or the end of the terminal, or a kill) during a read would leave its private copies of
+    // the browsers' databases behind, up to their full size, for no later run to remove.
+    EndSignals::install(&CopyFolders::removeAll);
+    StandardOutput::prepare();
     if (line.mode == CommandLine::Mode::watch) {
         QCoreApplication app(argc, argv);
-        return CommandLineModes::run(line);
+        return StandardOutput::finish(CommandLineModes::run(line));
     }
-    const int status = CommandLineModes::run(line);
-    std::fflush(stdout);
-    return status;
+    return StandardOutput::finish(CommandLineModes::run(line));
 }

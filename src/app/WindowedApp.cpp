@@ -1,30 +1,31 @@
 #include "app/WindowedApp.h"
 
+#include "sources/Opener.h"
+#include "ui/BrowserIcon.h"
 #include "ui/DockIcon.h"
+#include "ui/ExportSheet.h"
 #include "ui/GeneralSettings.h"
 #include "ui/LoginItem.h"
+#include "ui/MainWindow.h"
 #include "ui/MenuBarIcon.h"
 #include "ui/SettingsView.h"
 #include "ui/TrayIcon.h"
 #include "ui/WindowMenus.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QEvent>
-#include <QMainWindow>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QTimer>
-#include <QUrl>
 
-WindowedApp::WindowedApp()
+WindowedApp::WindowedApp(Options options)
     : library_(std::make_unique<Library>()), loginItems_(LoginItems::create()), activation_(ActivationPolicy::create()),
       updateFramework_(UpdateFramework::create())
 {
     library_->start();
     LoginItem::setUpOnFirstLaunch(*loginItems_, defaults_);
     updater_ = std::make_unique<Updater>(*updateFramework_);
-    trayAvailable_ = QSystemTrayIcon::isSystemTrayAvailable();
+    trayAvailable_ = options.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable());
+    quit_ = options.quit ? std::move(options.quit) : std::function<void()>([] { QCoreApplication::quit(); });
     delegate_ = std::make_unique<AppDelegate>(*loginItems_, *activation_, defaults_, [this] { activate(); });
 }
 
@@ -34,18 +35,34 @@ WindowedApp::~WindowedApp()
     delete settings_;
 }
 
+MainWindow* WindowedApp::mainWindow() const
+{
+    return mainWindow_;
+}
+
+TrayIcon& WindowedApp::tray() const
+{
+    return *tray_;
+}
+
 ShellActions WindowedApp::actions()
 {
     ShellActions actions;
     actions.openMainWindow = [this] { openMainWindow(); };
-    actions.openVisit = [](const HistoryItem& item) { QDesktopServices::openUrl(QUrl(item.url)); };
+    actions.openVisit = [](const HistoryItem& item) { Opener::open(item.url, item.source); };
     actions.reload = [this] { library_->load(); };
     actions.openSettings = [this] { openSettings(); };
     actions.checkForUpdates = [this] {
         activate();
         updater_->controller().checkForUpdates();
     };
-    actions.quit = [] { QCoreApplication::quit(); };
+    actions.exportBookmarks = [this] {
+        if (!mainWindow_)
+            return;
+        if (const std::optional<ExportAction> action = mainWindow_->exportAction(); action && action->open)
+            action->open(ExportRequest{action->sourceID});
+    };
+    actions.quit = [this] { quit_(); };
     return actions;
 }
 
@@ -53,7 +70,7 @@ void WindowedApp::launch(const QStringList& arguments)
 {
     delegate_->applicationWillFinishLaunching(arguments, trayAvailable_);
     tray_ = std::make_unique<TrayIcon>(*library_, *updater_, actions(),
-                                       [](const Source&) { return QIcon::fromTheme(QStringLiteral("web-browser")); });
+                                       [](const Source& source) { return BrowserIcon{source}.icon(); });
     menuBarIcon_ = std::make_unique<MenuBarIcon>(
         *library_, [this] { openMainWindow(); },
         [this](MenuBarIcon::Opener opener) { delegate_->windowOpenerIsReady(std::move(opener)); });
@@ -67,14 +84,15 @@ void WindowedApp::launch(const QStringList& arguments)
 void WindowedApp::openMainWindow()
 {
     if (!mainWindow_) {
-        auto* window = new QMainWindow;
+        // A window opened anew starts afresh (Recent History, no search), as a closed one is gone.
+        auto* window = new MainWindow(*library_);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setObjectName(QStringLiteral("main"));
-        window->setWindowTitle(tr("Recent History"));
         window->setMinimumSize(820, 480);
-        window->statusBar();
-        new WindowMenus(
-            *window->menuBar(), *library_, *updater_, [] { return false; }, actions(), window);
+        auto* menus = new WindowMenus(
+            *window->menuBar(), *library_, *updater_, [window] { return window->exportAction().has_value(); },
+            actions(), window);
+        connect(window, &MainWindow::exportActionChanged, menus, &WindowMenus::refresh);
         window->installEventFilter(this);
         mainWindow_ = window;
     }
@@ -144,7 +162,7 @@ bool WindowedApp::eventFilter(QObject* watched, QEvent* event)
             delegate_->mainWindowDisappeared(otherWindowVisible());
         else if (event->type() == QEvent::Close && !trayAvailable_)
             // Without a tray nothing could bring the program back: closing its window ends it.
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, this, [this] { quit_(); });
     }
     return QObject::eventFilter(watched, event);
 }

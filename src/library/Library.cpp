@@ -6,6 +6,7 @@
 #include "sources/BrowserWatcher.h"
 #include "sources/SQLiteSnapshot.h"
 
+#include <QDebug>
 #include <QPointer>
 #include <QtConcurrent/qtconcurrenttask.h>
 
@@ -41,6 +42,9 @@ void Library::start()
         watcher_ = options_.makeWatcher(std::move(onChange));
     else
         watcher_ = std::make_unique<BrowserWatcher>(std::move(onChange), options_.watcherLatency);
+    // The windows go on without live reloads.
+    if (const QString failure = watcher_ ? watcher_->failure() : QString(); !failure.isEmpty())
+        qWarning().noquote() << "Changes to the browsers' files will not be noticed:" << failure;
 
     menuTracker_ = new MenuTracker(this);
     connect(menuTracker_, &MenuTracker::trackingBegan, this, [this] { menuIsOpen_ = true; });

@@ -32,8 +32,8 @@ public:
     virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
 
     // Opens the URL texts with the application of bundleID, handing it `switches` first; no URL text
-    // can reach the application as a switch of its own. Does nothing when the application is missing;
-    // a failure to start is ignored.
+    // can reach the application as a switch of its own (a text that begins with "-" is no URL and is
+    // left out). Does nothing when the application is missing; a failure to start is ignored.
     void open(const QString& bundleID, const QStringList& switches, const QStringList& urls);
     // Shows a page internal to a browser (its history, its bookmark manager) in that browser, handing
     // it `switches` first.

@@ -17,8 +17,13 @@ class FileEvents : public QObject {
 public:
     ~FileEvents() override;
 
-    // The stream of this system, started at once. A stream that the system refuses stays silent.
+    // The stream of this system, started at once. A stream that the system refuses stays silent and
+    // says why in failure().
     static std::unique_ptr<FileEvents> create(const QStringList& folders, std::chrono::milliseconds latency);
+
+    // Why the stream does not run, or does not see every folder (the system's limit of watches was
+    // reached); empty while it runs as asked.
+    virtual QString failure() const { return {}; }
 
 Q_SIGNALS:
     // The paths changed since the last batch, each once, in the order they were first seen.

@@ -18,8 +18,9 @@ FileDescriptor openForReading(const QString& path);
 // before anything is read (or when it grows past it); an allocation that fails gives ENOMEM.
 int readFile(const QString& path, qint64 maxSize, QByteArray& bytes);
 // Copies source to a new file at target (which must not exist and is never followed if it is a link),
-// by the fastest means the file system offers.
-int copyFile(const QString& source, const QString& target);
+// by the fastest means the file system offers. atTarget, when given, tells whether a failure was one of
+// making or writing the copy (a full, missing or read-only target folder) rather than of the source.
+int copyFile(const QString& source, const QString& target, bool* atTarget = nullptr);
 // Creates the folder with mode 0700; fails if anything already exists there.
 int makePrivateFolder(const QString& path);
 // Removes the folder and everything below it, walking by open folders so that no symbolic link is

@@ -33,6 +33,9 @@ public:
     BrowserWatcher(OnChange onChange, std::unique_ptr<FileEvents> stream, QObject* parent = nullptr);
     ~BrowserWatcher() override;
 
+    // Why changes go unseen (the system gave no event stream, or not every watch); empty while watching.
+    QString failure() const { return stream_ ? stream_->failure() : QString(); }
+
     // Safari's folder, Safari's profiles folder, then the Chromium data roots.
     static QStringList watchedFolders();
     // The id of the source a file belongs to, or none.

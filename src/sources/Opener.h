@@ -22,7 +22,7 @@ bool isInstalled(Source::Kind kind);
 // do not parse as URLs are dropped; an empty list still starts the application.
 void open(const QStringList& urls, const QString& bundleID);
 // Opens the URL texts in Chrome or Edge, in that profile folder when one is given. With a profile the
-// texts go to the browser unchanged, each after "--".
+// texts go to the browser unchanged, after "--"; none can become a switch of the browser's.
 void openInChromium(const QStringList& urls, Source::Kind kind, const std::optional<QString>& profile);
 // Opens the browser's bookmark manager, at the folder when the browser can address it (a Chromium
 // bookmark id ends in the browser's numeric node id).

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "sources/CopyFolders.h"
 #include "sources/ReadError.h"
 
 #include <QCoreApplication>
@@ -58,13 +59,20 @@ SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : folder_(newFolderPat
     copyAttempts = 0;
     for (int attempt = 1;; ++attempt) {
         copyAttempts = attempt;
-        FileSystem::removeTree(folder_);
-        int error = FileSystem::makePrivateFolder(folder_);
+        CopyFolders::discard(folder_);
+        int error = CopyFolders::make(folder_);
+        bool atCopy = error != 0;
         const QStringList before = stamp(sourcePath);
         if (error == 0)
-            error = FileSystem::copyFile(sourcePath, copy);
+            error = FileSystem::copyFile(sourcePath, copy, &atCopy);
         if (error != 0) {
-            FileSystem::removeTree(folder_);
+            CopyFolders::discard(folder_);
+            // A full, missing or read-only temporary folder is no fault of the browser's file.
+            if (atCopy)
+                throw ReadError::unreadable(
+                    sourcePath, QStringLiteral("the private copy in the temporary folder %1 "
+                                               "could not be made: %2")
+                                    .arg(Paths::temporaryFolder(), PlatformError::posix(error).description));
             throw ReadError::wrap(PlatformError::posix(error), sourcePath);
         }
         for (const QString& suffix : copiedSuffixes)
@@ -80,7 +88,7 @@ SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : folder_(newFolderPat
     if (result != SQLITE_OK) {
         const QString message = handle ? errorMessage(handle) : QStringLiteral("open failed");
         sqlite3_close(handle);
-        FileSystem::removeTree(folder_);
+        CopyFolders::discard(folder_);
         throw ReadError::unreadable(sourcePath, message);
     }
     db_.reset(handle);
@@ -96,7 +104,7 @@ int SQLiteSnapshot::onProgress(void* snapshot)
 SQLiteSnapshot::~SQLiteSnapshot()
 {
     db_.reset();
-    FileSystem::removeTree(folder_);
+    CopyFolders::discard(folder_);
 }
 
 void SQLiteSnapshot::query(const QString& sql, const QStringList& parameters, const RowCallback& onRow)

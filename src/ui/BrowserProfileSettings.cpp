@@ -1,26 +1,14 @@
 #include "ui/BrowserProfileSettings.h"
 
 #include "ui/BrowserProfileList.h"
+#include "ui/Symbols.h"
 
 #include <QLabel>
 #include <QListView>
-#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
-
-// The drag handle in front of each row: three short lines.
-QIcon dragHandle(const QPalette& palette)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QPen(palette.color(QPalette::PlaceholderText), 1.5, Qt::SolidLine, Qt::RoundCap));
-    for (const int y : {4, 8, 12})
-        painter.drawLine(QPointF(2.5, y), QPointF(13.5, y));
-    return QIcon(pixmap);
-}
 
 // Draws each row with the handle and greys the switch of a row that cannot be switched.
 class ProfileRowDelegate final : public QStyledItemDelegate {
@@ -55,7 +43,8 @@ BrowserProfileSettings::BrowserProfileSettings(Library& library, QWidget* parent
 {
     list_->setObjectName(QStringLiteral("profiles"));
     list_->setModel(model_);
-    list_->setItemDelegate(new ProfileRowDelegate(dragHandle(palette()), list_));
+    list_->setItemDelegate(
+        new ProfileRowDelegate(Symbols::icon(QStringLiteral("line.3.horizontal"), Symbols::Tone::tertiary), list_));
     list_->setFixedHeight(360);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setDragEnabled(true);

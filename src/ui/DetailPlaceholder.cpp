@@ -1,6 +1,6 @@
 #include "ui/DetailPlaceholder.h"
 
-#include "ui/WindowSymbols.h"
+#include "ui/Symbols.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,8 +12,7 @@ DetailPlaceholder::DetailPlaceholder(const QString& symbol, const QString& title
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
     auto* image = new QLabel(this);
-    image->setPixmap(
-        WindowSymbols::tinted(symbol, palette().color(QPalette::PlaceholderText), 48, devicePixelRatioF()));
+    image->setPixmap(Symbols::icon(symbol, Symbols::Tone::tertiary).pixmap(QSize(48, 48), devicePixelRatioF()));
     image->setAlignment(Qt::AlignHCenter);
     layout->addWidget(image);
     auto* text = new QLabel(title, this);

@@ -1,6 +1,6 @@
 #include "ui/FullDiskAccessBanner.h"
 
-#include "ui/WindowSymbols.h"
+#include "ui/Symbols.h"
 
 #include "library/Library.h"
 #include "platform/SettingsPages.h"
@@ -19,8 +19,8 @@ FullDiskAccessBanner::FullDiskAccessBanner(Library& library, SettingsPages& page
     layout->setSpacing(12);
 
     auto* lock = new QLabel(this);
-    lock->setPixmap(
-        WindowSymbols::tinted(QStringLiteral("lock.fill"), QColor(0xff, 0x95, 0x00), 20, devicePixelRatioF()));
+    lock->setPixmap(Symbols::icon(QStringLiteral("lock.fill"), QColor(0xff, 0x95, 0x00))
+                        .pixmap(QSize(20, 20), devicePixelRatioF()));
     layout->addWidget(lock);
 
     auto* texts = new QVBoxLayout;

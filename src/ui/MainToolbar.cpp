@@ -1,6 +1,6 @@
 #include "ui/MainToolbar.h"
 
-#include "ui/WindowSymbols.h"
+#include "ui/Symbols.h"
 
 #include <QActionGroup>
 #include <QLineEdit>
@@ -21,13 +21,13 @@ MainToolbar::MainToolbar(ContentView& view, QWidget* parent) : QToolBar(parent),
     groupByButton_ = new QToolButton(this);
     groupByButton_->setObjectName(QStringLiteral("groupBy"));
     groupByButton_->setText(tr("Group By"));
-    groupByButton_->setIcon(WindowSymbols::icon(QStringLiteral("rectangle.3.group")));
+    groupByButton_->setIcon(Symbols::icon(QStringLiteral("rectangle.3.group")));
     groupByButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     groupByButton_->setPopupMode(QToolButton::InstantPopup);
     groupByButton_->setMenu(groupByMenu_);
     groupBy_ = addWidget(groupByButton_);
 
-    reloadIcon_ = WindowSymbols::icon(QStringLiteral("arrow.clockwise"));
+    reloadIcon_ = Symbols::icon(QStringLiteral("arrow.clockwise"));
     reload_ = addAction(reloadIcon_, tr("Reload"));
     reload_->setObjectName(QStringLiteral("reload"));
     connect(reload_, &QAction::triggered, this, [this] { view_.reload(); });
@@ -38,7 +38,7 @@ MainToolbar::MainToolbar(ContentView& view, QWidget* parent) : QToolBar(parent),
     connect(&turning_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { turnTo(value.toReal()); });
 
-    export_ = addAction(WindowSymbols::icon(QStringLiteral("square.and.arrow.up")), tr("Export Bookmarks"));
+    export_ = addAction(Symbols::icon(QStringLiteral("square.and.arrow.up")), tr("Export Bookmarks"));
     export_->setObjectName(QStringLiteral("exportBookmarks"));
     connect(export_, &QAction::triggered, this, [this] { view_.exportPane(); });
 

@@ -5,13 +5,13 @@
 // kept across runs.
 
 #include "ui/ContentView.h"
+#include "ui/ExportSheet.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
 
-class ExportSheet;
 class FullDiskAccessBanner;
 class MainToolbar;
 class QLabel;

@@ -2,8 +2,8 @@
 
 #include "ui/BrowserProfileSettings.h"
 #include "ui/GeneralSettingsTab.h"
+#include "ui/Symbols.h"
 
-#include <QIcon>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -12,9 +12,8 @@ SettingsView::SettingsView(GeneralSettings& general, Library& library, QWidget* 
 {
     setObjectName(QStringLiteral("settings"));
     setWindowTitle(tr("Pellory Settings"));
-    tabs_->addTab(new GeneralSettingsTab(general, tabs_), QIcon::fromTheme(QStringLiteral("preferences-system")),
-                  tr("General"));
-    tabs_->addTab(new BrowserProfileSettings(library, tabs_), QIcon::fromTheme(QStringLiteral("system-users")),
+    tabs_->addTab(new GeneralSettingsTab(general, tabs_), Symbols::icon(QStringLiteral("gearshape")), tr("General"));
+    tabs_->addTab(new BrowserProfileSettings(library, tabs_), Symbols::icon(QStringLiteral("person.2")),
                   tr("Browser Profiles"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);

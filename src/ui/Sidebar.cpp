@@ -1,6 +1,6 @@
 #include "ui/Sidebar.h"
 
-#include "ui/WindowSymbols.h"
+#include "ui/Symbols.h"
 
 namespace {
 constexpr int rowRole = Qt::UserRole;
@@ -14,6 +14,8 @@ Sidebar::Sidebar(QWidget* parent) : QListWidget(parent)
     setFrameShape(QFrame::NoFrame);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setIconSize(QSize(16, 16));
+    setSpacing(1);
+    setViewportMargins(4, 4, 4, 4);
     connect(this, &QListWidget::itemSelectionChanged, this, &Sidebar::selectionChanged);
     connect(this, &QWidget::customContextMenuRequested, this, &Sidebar::showMenu);
 }
@@ -32,7 +34,8 @@ void Sidebar::show(const QList<ContentView::SidebarSection>& sections, const std
         clear();
         for (const ContentView::SidebarSection& section : sections) {
             auto* header = new QListWidgetItem(section.header, this);
-            header->setFlags(Qt::ItemIsEnabled);
+            // Neither selectable nor a stop for the arrow keys.
+            header->setFlags(Qt::NoItemFlags);
             QFont font = header->font();
             font.setBold(true);
             font.setPointSizeF(font.pointSizeF() * 0.9);
@@ -42,7 +45,7 @@ void Sidebar::show(const QList<ContentView::SidebarSection>& sections, const std
             if (count() > 1)
                 header->setSizeHint(QSize(0, fontMetrics().height() * 2 + 4));
             for (const ContentView::SidebarRow& row : section.rows) {
-                auto* item = new QListWidgetItem(WindowSymbols::icon(row.symbol), row.text, this);
+                auto* item = new QListWidgetItem(Symbols::icon(row.symbol), row.text, this);
                 item->setData(rowRole, rows_.size());
                 rows_.append(row);
             }

@@ -124,6 +124,27 @@ void drawWheel(QPainter& p)
     p.drawLine(QPointF(8, 9.5), QPointF(8, 14.5));
 }
 
+void drawGear(QPainter& p)
+{
+    p.drawEllipse(QRectF(5.5, 5.5, 5, 5));
+    p.drawEllipse(QRectF(3, 3, 10, 10));
+    for (int i = 0; i < 8; ++i) {
+        p.save();
+        p.translate(8, 8);
+        p.rotate(i * 45.0);
+        p.drawLine(QPointF(0, -5), QPointF(0, -7));
+        p.restore();
+    }
+}
+
+void drawTwoPeople(QPainter& p)
+{
+    p.drawEllipse(QRectF(2.5, 3, 4.5, 4.5));
+    p.drawArc(QRectF(1, 9, 7.5, 8), 0, 180 * 16);
+    p.drawEllipse(QRectF(9, 2, 4.5, 4.5));
+    p.drawArc(QRectF(7.5, 8, 7.5, 8), 0, 180 * 16);
+}
+
 void drawPlaceholder(QPainter& p)
 {
     p.drawRoundedRect(QRectF(2.5, 2.5, 11, 11), 2, 2);
@@ -145,6 +166,8 @@ const QList<Symbol>& symbols()
         {u"square.and.arrow.up"_s, {u"document-export"_s, u"document-send"_s}, {}, drawShare},
         {u"lock.fill"_s, {u"changes-prevent"_s, u"system-lock-screen"_s}, {}, drawLock},
         {u"steeringwheel"_s, {}, {}, drawWheel},
+        {u"gearshape"_s, {u"preferences-system"_s, u"preferences-other"_s}, {}, drawGear},
+        {u"person.2"_s, {u"system-users"_s, u"user-identity"_s}, {}, drawTwoPeople},
     };
     return all;
 }
@@ -218,7 +241,9 @@ private:
 QIcon drawn(const QString& name, Symbols::Tone tone, const QColor& color)
 {
     const Symbol* symbol = lookUp(name);
-    if (symbol && symbol->standard && !color.isValid() && qApp && QApplication::style()) {
+    // The style lives only in a widgets application; a bare GUI application gets our drawing.
+    const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (symbol && symbol->standard && !color.isValid() && widgets) {
         QIcon standard = QApplication::style()->standardIcon(*symbol->standard);
         if (!standard.isNull())
             return standard;

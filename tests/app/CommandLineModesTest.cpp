@@ -7,6 +7,7 @@
 
 #include "library/Defaults.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -29,26 +30,29 @@ protected:
         chrome.insert(QStringLiteral("Default"), profileEntry(QStringLiteral("Work")));
         chrome.insert(QStringLiteral("Profile 2"), profileEntry(QStringLiteral("Home")));
         writeLocalState(Source::Kind::chrome, chrome);
-        writeLocalState(Source::Kind::edge, QJsonObject{{QStringLiteral("Default"), profileEntry(QStringLiteral("Main"))}});
+        writeLocalState(Source::Kind::edge,
+                        QJsonObject{{QStringLiteral("Default"), profileEntry(QStringLiteral("Main"))}});
 
         const Source work = source(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Work"));
-        writeBookmarks(work, QJsonObject{
-                                 {QStringLiteral("bookmark_bar"),
-                                  folder(QStringLiteral("1"), QStringLiteral("Bookmarks bar"),
-                                         {link(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("https://a.example/")),
-                                          folder(QStringLiteral("3"), QStringLiteral("Sub"),
-                                                 {link(QStringLiteral("4"), QStringLiteral("B"),
-                                                       QStringLiteral("https://b.example/"))})})},
-                                 {QStringLiteral("other"), folder(QStringLiteral("5"), QStringLiteral("Other"), {})},
-                             });
-        historyPath_ = writeHistory(work, {
-                                              {1, QStringLiteral("https://www.example.com/one"), QStringLiteral("One"),
-                                               chromiumTime(unixMs(2, 10)), 5, 0},
-                                              {2, QStringLiteral("https://example.com:8080/two"), QStringLiteral("Two"),
-                                               chromiumTime(unixMs(3, 10)), 9, 0},
-                                              {3, QStringLiteral("https://other.org/"), std::nullopt,
-                                               chromiumTime(unixMs(1, 10)), 1, 0},
-                                          });
+        writeBookmarks(
+            work,
+            QJsonObject{
+                {QStringLiteral("bookmark_bar"),
+                 folder(
+                     QStringLiteral("1"), QStringLiteral("Bookmarks bar"),
+                     {link(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("https://a.example/")),
+                      folder(QStringLiteral("3"), QStringLiteral("Sub"),
+                             {link(QStringLiteral("4"), QStringLiteral("B"), QStringLiteral("https://b.example/"))})})},
+                {QStringLiteral("other"), folder(QStringLiteral("5"), QStringLiteral("Other"), {})},
+            });
+        historyPath_ = writeHistory(
+            work, {
+                      {1, QStringLiteral("https://www.example.com/one"), QStringLiteral("One"),
+                       chromiumTime(unixMs(2, 10)), 5, 0},
+                      {2, QStringLiteral("https://example.com:8080/two"), QStringLiteral("Two"),
+                       chromiumTime(unixMs(3, 10)), 9, 0},
+                      {3, QStringLiteral("https://other.org/"), std::nullopt, chromiumTime(unixMs(1, 10)), 1, 0},
+                  });
         writeHistory(source(Source::Kind::chrome, QStringLiteral("Profile 2"), QStringLiteral("Home")),
                      {{1, QStringLiteral("https://example.com/home"), QStringLiteral("Home page"),
                        chromiumTime(unixMs(4, 10)), 2, 0}});
@@ -57,9 +61,9 @@ protected:
                        chromiumTime(unixMs(5, 10)), 7, 0}});
 
         using namespace SafariFixture;
-        writeBookmarks(top({list(QStringLiteral("U1"), QStringLiteral("BookmarksBar"),
-                                 {leaf(QStringLiteral("U2"), QStringLiteral("https://apple.example/"),
-                                       QStringLiteral("Apple"))})}));
+        writeBookmarks(top(
+            {list(QStringLiteral("U1"), QStringLiteral("BookmarksBar"),
+                  {leaf(QStringLiteral("U2"), QStringLiteral("https://apple.example/"), QStringLiteral("Apple"))})}));
         const double fourthOfJanuary = double(unixMs(4, 9)) / 1000 - 978307200;
         SafariFixture::writeHistory({{1, QStringLiteral("https://apple.example/store"), 3}},
                                     {{1, fourthOfJanuary, QStringLiteral("Store")}});
@@ -74,9 +78,13 @@ protected:
         QString output;
     };
 
-    static QProcess* start(const QStringList& arguments)
+    // The program, or another that starts it; stdout goes to a pipe unless a file is given.
+    static QProcess* start(const QStringList& arguments, const QString& outputFile = {},
+                           const QString& program = QStringLiteral(PELLORY_BINARY))
     {
         auto* process = new QProcess;
+        if (!outputFile.isEmpty())
+            process->setStandardOutputFile(outputFile);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
         environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
@@ -84,7 +92,7 @@ protected:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         process->setProcessEnvironment(environment);
-        process->start(QStringLiteral(PELLORY_BINARY), arguments);
+        process->start(program, arguments);
         return process;
     }
 
@@ -117,14 +125,18 @@ TEST_F(CommandLineModesTest, Summary)
     const Run result = run({QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--summary")});
     EXPECT_EQ(result.status, 0);
     const auto [lines, last] = split(result);
-    EXPECT_EQ(lines, (QStringList{
-                         QStringLiteral("Safari \u00B7 Safari: 1 bookmarks, 1 history URLs, latest visit 1/4/26 9:00 AM, 0 site icons"),
-                         QStringLiteral("  Favorites: 1 bookmarks, 0 folders"),
-                         QStringLiteral("Chrome \u00B7 Work: 2 bookmarks, 3 history URLs, latest visit 1/3/26 10:00 AM, 0 site icons"),
-                         QStringLiteral("  Bookmarks bar: 2 bookmarks, 1 folders"),
-                         QStringLiteral("Chrome \u00B7 Home: 0 bookmarks, 1 history URLs, latest visit 1/4/26 10:00 AM, 0 site icons"),
-                         QStringLiteral("Turned off in Settings: Edge - Main"),
-                     }))
+    EXPECT_EQ(lines,
+              (QStringList{
+                  QStringLiteral(
+                      "Safari \u00B7 Safari: 1 bookmarks, 1 history URLs, latest visit 1/4/26 9:00 AM, 0 site icons"),
+                  QStringLiteral("  Favorites: 1 bookmarks, 0 folders"),
+                  QStringLiteral(
+                      "Chrome \u00B7 Work: 2 bookmarks, 3 history URLs, latest visit 1/3/26 10:00 AM, 0 site icons"),
+                  QStringLiteral("  Bookmarks bar: 2 bookmarks, 1 folders"),
+                  QStringLiteral(
+                      "Chrome \u00B7 Home: 0 bookmarks, 1 history URLs, latest visit 1/4/26 10:00 AM, 0 site icons"),
+                  QStringLiteral("Turned off in Settings: Edge - Main"),
+              }))
         << result.output.toStdString();
     EXPECT_EQ(last, QStringLiteral("Read in Ns"));
 }
@@ -148,7 +160,8 @@ TEST_F(CommandLineModesTest, SearchSiteAndTop)
           QStringLiteral("  1/2/26 10:00 AM  One")},
          u"3 matches in Ns"},
         {{QStringLiteral("--site"), QStringLiteral("Example.com")}, {}, u"0 matches in Ns"},
-        {{QStringLiteral("--search"), QStringLiteral("example"), QStringLiteral("--site"), QStringLiteral("example.com")},
+        {{QStringLiteral("--search"), QStringLiteral("example"), QStringLiteral("--site"),
+          QStringLiteral("example.com")},
          {},
          u"0 matches in Ns"},
         {{QStringLiteral("--search")},
@@ -193,30 +206,113 @@ TEST_F(CommandLineModesTest, ExportAndItsFormats)
     EXPECT_EQ(nothing.status, 0);
     EXPECT_FALSE(nothing.output.contains(QStringLiteral("example")));
 
-    for (const QStringList& bad : {QStringList{QStringLiteral("--export")},
-                                   QStringList{QStringLiteral("--export"), QStringLiteral("HTML")}}) {
+    for (const QStringList& bad :
+         {QStringList{QStringLiteral("--export")}, QStringList{QStringLiteral("--export"), QStringLiteral("HTML")}}) {
         const Run result = run(bad);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.output, QStringLiteral("Formats: html, markdown, csv\n"));
     }
 }
 
+TEST_F(CommandLineModesTest, OutputThatCannotBeWrittenFailsTheRun)
+{
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--export"), QStringLiteral("html")}, QStringList{QStringLiteral("--summary")},
+          QStringList{QStringLiteral("--top")}}) {
+        std::unique_ptr<QProcess> process(start(arguments, QStringLiteral("/dev/full")));
+        ASSERT_TRUE(process->waitForFinished(60000));
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process->exitCode(), 1) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(QString::fromUtf8(process->readAllStandardError()),
+                  QStringLiteral("Couldn't write to standard output: No space left on device\n"));
+    }
+}
+
+TEST_F(CommandLineModesTest, AReaderThatStopsEarlyEndsTheRunQuietly)
+{
+    // More than a pipe holds, so that the program is still writing when the reader goes.
+    QJsonArray many;
+    for (int i = 0; i < 3000; ++i)
+        many.append(link(QString::number(100 + i), QStringLiteral("Page %1").arg(i),
+                         QStringLiteral("https://many.example/%1").arg(i)));
+    writeBookmarks(
+        source(Source::Kind::chrome, QStringLiteral("Profile 2"), QStringLiteral("Home")),
+        QJsonObject{{QStringLiteral("bookmark_bar"), folder(QStringLiteral("1"), QStringLiteral("Bar"), many)}});
+
+    std::unique_ptr<QProcess> process(start({QStringLiteral("--export"), QStringLiteral("html")}));
+    ASSERT_TRUE(process->waitForReadyRead(30000));
+    EXPECT_TRUE(process->readLine().startsWith("<!DOCTYPE"));
+    process->closeReadChannel(QProcess::StandardOutput);
+    ASSERT_TRUE(process->waitForFinished(30000));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), 0);
+    EXPECT_EQ(process->readAllStandardError(), QByteArray());
+}
+
 TEST_F(CommandLineModesTest, WatchPrintsEachBurstAtOnceIntoAPipe)
 {
-    std::unique_ptr<QProcess> process(start({QStringLiteral("--watch"), QStringLiteral("6.9")}));
-    ASSERT_TRUE(process->waitForReadyRead(30000));
-    EXPECT_EQ(QString::fromUtf8(process->readLine()), QStringLiteral("Watching for 6s\u2026\n"));
+    // Many folders to watch before the profile's own: a watcher still being set up when the header
+    // appears misses the change written as soon as the header is read.
+    const QString chromeFolder = ChromiumFixture::dataFolder(Source::Kind::chrome);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(QDir().mkdir(chromeFolder + QStringLiteral("/Cache %1").arg(i)));
 
-    TestDatabase(historyPath_).exec(QStringLiteral("INSERT INTO urls(url, title, last_visit_time) VALUES ('https://n/', 'N', 1)"));
-    // The line must arrive while the watcher still runs: it is flushed, not buffered until exit.
-    ASSERT_TRUE(process->waitForReadyRead(6000));
-    EXPECT_EQ(process->state(), QProcess::Running);
-    const QString line = QString::fromUtf8(process->readLine());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d [AP]M  changed: chrome/Default\n$")).match(line).hasMatch())
-        << line.toStdString();
-    ASSERT_TRUE(process->waitForFinished(15000));
-    EXPECT_EQ(process->exitCode(), 0);
-    EXPECT_EQ(process->readAll(), QByteArray());
+    struct Case {
+        const char* seconds;
+        const char16_t* header;
+        bool endsSoon;
+    } cases[] = {
+        {"6.9", u"Watching for 6s\u2026\n", true},
+        // Beyond a timer's range of milliseconds: once the timer never fired, once it fired too soon.
+        {"2147484", u"Watching for 2147484s\u2026\n", false},
+        {"4294968", u"Watching for 4294968s\u2026\n", false},
+    };
+    int row = 10;
+    for (const Case& c : cases) {
+        std::unique_ptr<QProcess> process(start({QStringLiteral("--watch"), QString::fromLatin1(c.seconds)}));
+        ASSERT_TRUE(process->waitForReadyRead(30000));
+        EXPECT_EQ(QString::fromUtf8(process->readLine()), QString::fromUtf16(c.header));
+
+        TestDatabase(historyPath_)
+            .exec(QStringLiteral("INSERT INTO urls(id, url, title, last_visit_time) VALUES (%1, 'https://n/', 'N', 1)")
+                      .arg(++row));
+        // The line must arrive while the watcher still runs: it is flushed, not buffered until exit.
+        ASSERT_TRUE(process->waitForReadyRead(6000)) << c.seconds;
+        EXPECT_EQ(process->state(), QProcess::Running);
+        const QString line = QString::fromUtf8(process->readLine());
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d [AP]M  changed: chrome/Default\n$"))
+                        .match(line)
+                        .hasMatch())
+            << line.toStdString();
+        if (c.endsSoon) {
+            ASSERT_TRUE(process->waitForFinished(15000));
+            EXPECT_EQ(process->exitCode(), 0);
+        } else {
+            process->kill();
+            process->waitForFinished(15000);
+        }
+        EXPECT_EQ(process->readAllStandardOutput(), QByteArray());
+        EXPECT_EQ(process->readAllStandardError(), QByteArray()) << c.seconds;
+    }
+}
+
+TEST_F(CommandLineModesTest, WatchSaysSoWhenTheSystemGivesNoEventStream)
+{
+    // The fewest open files the program can start with leave none for the event stream.
+    for (int files = 3; files < 32; ++files) {
+        std::unique_ptr<QProcess> process(
+            start({QStringLiteral("--nofile=%1").arg(files), QStringLiteral(PELLORY_BINARY), QStringLiteral("--watch"),
+                   QStringLiteral("5")},
+                  {}, QStringLiteral("prlimit")));
+        ASSERT_TRUE(process->waitForFinished(30000));
+        if (process->exitCode() == 127) // the loader could not open the libraries
+            continue;
+        EXPECT_EQ(process->exitCode(), 1);
+        EXPECT_EQ(process->readAllStandardOutput(), QByteArray());
+        EXPECT_TRUE(process->readAllStandardError().startsWith("Couldn't watch for changes: "));
+        return;
+    }
+    FAIL() << "the program never started";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "EventWait.h"
 #include "Ids.h"
 #include "QtPrinters.h"
+#include "StoreHarness.h"
 #include "TempHome.h"
 #include "TestDatabase.h"
 
@@ -99,6 +100,43 @@ TEST(LibraryWatch, AnEditedHistoryIsReloadedAloneOnceAfterTheQuietPeriod)
               (QStringList{QStringLiteral("chrome/Default/2"), QStringLiteral("chrome/Default/1"),
                            QStringLiteral("chrome/Profile 1/1"), QStringLiteral("edge/Default/1")}));
     EXPECT_EQ(library.menuRecent().first().url, QStringLiteral("https://new.example/"));
+}
+
+// Qt's messages while it lives, and only those.
+class MessageLog {
+public:
+    MessageLog() { previous_ = qInstallMessageHandler(&MessageLog::record); }
+    ~MessageLog()
+    {
+        qInstallMessageHandler(previous_);
+        lines().clear();
+    }
+    static QStringList& lines()
+    {
+        static QStringList recorded;
+        return recorded;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
+    QtMessageHandler previous_;
+};
+
+TEST(LibraryWatch, AWatcherThatCannotRunIsLoggedOnceAndTheLibraryGoesOn)
+{
+    StoreHarness harness;
+    harness.browsers.chromiumProfiles = {chromeSource(QStringLiteral("Default"))};
+    harness.browsers.sources[QStringLiteral("chrome/Default")].history =
+        visits(chromeSource(QStringLiteral("Default")), 2);
+    harness.watcherFailure = QStringLiteral("the system gave no inotify instance (Too many open files)");
+    const MessageLog log;
+    const std::unique_ptr<Library> library = harness.started();
+    EXPECT_EQ(library->snapshot().history.size(), 2);
+    library->load();
+    ASSERT_TRUE(StoreHarness::loaded(*library, 2));
+    ASSERT_EQ(MessageLog::lines().size(), 1) << MessageLog::lines().join(u'\n').toStdString();
+    EXPECT_TRUE(MessageLog::lines().first().contains(harness.watcherFailure))
+        << MessageLog::lines().first().toStdString();
 }
 
 } // namespace

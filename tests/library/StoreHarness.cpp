@@ -4,6 +4,20 @@
 
 #include <QTimeZone>
 
+#include <gtest/gtest.h>
+
+namespace {
+// A stream that never reports; it may say that it could not start.
+class SilentEvents : public FileEvents {
+public:
+    explicit SilentEvents(QString failure) : failure_(std::move(failure)) {}
+    QString failure() const override { return failure_; }
+
+private:
+    QString failure_;
+};
+} // namespace
+
 StoreHarness::StoreHarness() : now(QDateTime(QDate(2024, 5, 1), QTime(12, 0), QTimeZone::utc()))
 {
     pool_.setMaxThreadCount(3);
@@ -22,7 +36,8 @@ std::unique_ptr<Library> StoreHarness::make()
     options.context = browsers.context(&pool_);
     options.makeWatcher = [this](BrowserWatcher::OnChange onChange) {
         report = std::move(onChange);
-        return std::make_unique<BrowserWatcher>(BrowserWatcher::OnChange(), std::unique_ptr<FileEvents>());
+        return std::make_unique<BrowserWatcher>(BrowserWatcher::OnChange(),
+                                                std::make_unique<SilentEvents>(watcherFailure));
     };
     options.removeLeftovers = [removals = leftoverRemovals] { ++*removals; };
     return std::make_unique<Library>(defaults(), std::move(options));
@@ -32,14 +47,14 @@ std::unique_ptr<Library> StoreHarness::started()
 {
     std::unique_ptr<Library> library = make();
     library->start();
-    loaded(*library, 1);
+    if (!loaded(*library, 1, firstLoadTimeout))
+        ADD_FAILURE() << "the first load did not end with generation 1 (now " << library->generation() << ")";
     return library;
 }
 
-bool StoreHarness::loaded(const Library& library, qint64 generation)
+bool StoreHarness::loaded(const Library& library, qint64 generation, std::chrono::milliseconds timeout)
 {
-    return EventWait::until([&] { return library.generation() >= generation && !library.isLoading(); },
-                            std::chrono::seconds(10)) &&
+    return EventWait::until([&] { return library.generation() >= generation && !library.isLoading(); }, timeout) &&
            library.generation() == generation;
 }
 

@@ -24,6 +24,10 @@ public:
     // What the library's clock answers.
     QDateTime now;
     std::chrono::milliseconds debounce{60};
+    // How long started() waits for the first load before it reports a test failure.
+    std::chrono::milliseconds firstLoadTimeout{10000};
+    // What the silent watcher's event stream says went wrong; empty: nothing.
+    QString watcherFailure;
     // The watcher's change callback, set once the library has started.
     BrowserWatcher::OnChange report;
     std::shared_ptr<std::atomic<int>> leftoverRemovals = std::make_shared<std::atomic<int>>(0);
@@ -32,11 +36,12 @@ public:
     QString settingsFile() const;
     // A library over the fake browsers as they are configured now.
     std::unique_ptr<Library> make();
-    // make, start and wait for the first load.
+    // make, start and wait for the first load; a first load that does not end fails the test.
     std::unique_ptr<Library> started();
 
     // Runs the event loop until the library has published generation and is idle.
-    static bool loaded(const Library& library, qint64 generation);
+    [[nodiscard]] static bool loaded(const Library& library, qint64 generation,
+                                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 private:
     QTemporaryDir dir_;

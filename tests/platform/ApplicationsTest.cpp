@@ -2,6 +2,7 @@
 
 #include "EventWait.h"
 #include "QtPrinters.h"
+#include "ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,32 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Sets environment variables for the lifetime of the object, then puts the old values back.
-class ScopedEnvironment {
-public:
-    explicit ScopedEnvironment(const std::map<QByteArray, QString>& values)
-    {
-        for (const auto& [name, value] : values) {
-            old_.emplace(name, qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData()))
-                                                                           : std::nullopt);
-            qputenv(name.constData(), value.toUtf8());
-        }
-    }
-    ~ScopedEnvironment()
-    {
-        for (const auto& [name, value] : old_)
-            value ? qputenv(name.constData(), *value) : qunsetenv(name.constData());
-    }
-
-private:
-    std::map<QByteArray, std::optional<QByteArray>> old_;
-};
 
 // A machine of folders: a data home, two data folders and a bin folder that is all of PATH.
 class Machine {
@@ -171,12 +149,14 @@ TEST(Applications, OpenStartsTheEntrysCommandWithSwitchesThenUrlsAfterTheEnd)
     const QString program = machine.program(u"opt/chrome"_s);
     machine.entry(u"home/.local/share"_s, u"google-chrome.desktop"_s,
                   u"Type=Application\nExec="_s + program + u" --class=x %U\n"_s);
-    // Nothing here is read by a shell: blanks, quotes and $(…) arrive as they are.
-    const QStringList urls{u"--renderer-cmd-prefix=touch pwned"_s, u"https://example.com/?q=$(id)&x='\"y"_s};
+    // Nothing here is read by a shell: blanks, quotes and $(…) arrive as they are. A text that looks
+    // like a switch is left out, since a wrapper script may not honour "--".
+    const QStringList urls{u"https://example.com/?q=$(id)&x='\"y"_s, u"--renderer-cmd-prefix=touch pwned"_s, u"-n"_s,
+                           u"file:///tmp/a b"_s};
     Applications::system().open(chrome, {u"--profile-directory=Profile 2"_s}, urls);
     ASSERT_TRUE(EventWait::until([&] { return QFile::exists(program + u".args"_s); }));
     EXPECT_EQ(recordedArguments(program),
-              (QStringList{u"--class=x"_s, u"--profile-directory=Profile 2"_s, u"--"_s} + urls));
+              (QStringList{u"--class=x"_s, u"--profile-directory=Profile 2"_s, u"--"_s, urls[0], urls[3]}));
     EXPECT_FALSE(QFile::exists(machine.root() + u"/pwned"_s));
 }
 

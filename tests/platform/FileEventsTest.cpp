@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -68,6 +74,7 @@ TEST_F(FileEventsTest, ReportsWritesInsideAFolderAndOneLevelBelow)
     EXPECT_TRUE(delivered(QStringLiteral("Chrome/Default/History")));
     EXPECT_TRUE(delivered(QStringLiteral("Safari/History.db")));
 
+    batches.clear();
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Safari/History.db"))));
     EXPECT_TRUE(delivered(QStringLiteral("Safari/History.db")));
 
@@ -183,15 +190,50 @@ TEST_F(FileEventsTest, IgnoresFilesDeeperThanOneLevelAndOutsideTheFolders)
 TEST_F(FileEventsTest, DeliversNothingAfterItIsDestroyed)
 {
     mkpath(QStringLiteral("Chrome/Default"));
-    start({QStringLiteral("Chrome")}, 1s);
+    // Two more streams over the same folder: a quick one shows when the events have been read (and so
+    // are held by the stream under test), a slow one when they would have been delivered.
+    const auto stream = [&](std::chrono::milliseconds wait, QList<QStringList>& into) {
+        std::unique_ptr<FileEvents> events = FileEvents::create({path(QStringLiteral("Chrome"))}, wait);
+        QObject::connect(events.get(), &FileEvents::changed, &context,
+                         [&into](const QStringList& paths) { into.append(paths); });
+        return events;
+    };
+    for (const bool destroyed : {false, true}) {
+        batches.clear();
+        QList<QStringList> quickBatches, slowBatches;
+        start({QStringLiteral("Chrome")}, 300ms);
+        const std::unique_ptr<FileEvents> quick = stream(10ms, quickBatches);
+        const std::unique_ptr<FileEvents> slow = stream(900ms, slowBatches);
 
-    write(path(QStringLiteral("Chrome/Default/History")));
-    // Long enough for the events to be read and held, too short for them to be delivered.
-    EventWait::spin(40ms);
-    events.reset();
-    write(path(QStringLiteral("Chrome/Default/History")));
-    EventWait::spin(200ms);
-    EXPECT_TRUE(batches.isEmpty());
+        write(path(QStringLiteral("Chrome/Default/History")));
+        ASSERT_TRUE(EventWait::until([&] { return !quickBatches.isEmpty(); }));
+        EXPECT_TRUE(batches.isEmpty()); // held for the latency
+        if (destroyed)
+            events.reset();
+        ASSERT_TRUE(EventWait::until([&] { return !slowBatches.isEmpty(); }));
+        EXPECT_EQ(batches.isEmpty(), destroyed);
+    }
+}
+
+TEST(FileEventsStart, SaysWhyWhenTheSystemGivesNoStream)
+{
+    QTemporaryDir dir;
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    // With every file descriptor this process may have in use, the system has no stream to give.
+    rlimit low = limit;
+    low.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 1024);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> taken;
+    for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;)
+        taken.push_back(fd);
+    const std::unique_ptr<FileEvents> refused = FileEvents::create({dir.path()}, latency);
+    for (const int fd : taken)
+        ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    EXPECT_TRUE(refused->failure().contains(QStringLiteral("inotify"))) << refused->failure().toStdString();
+
+    EXPECT_EQ(FileEvents::create({dir.path()}, latency)->failure(), QString());
 }
 
 TEST_F(FileEventsTest, MayBeDroppedByItsReceiver)

@@ -39,10 +39,10 @@ TEST(Opener, LinksOpenInTheirBrowserAndProfileWithUrlTextsAfterTheEndOfSwitches)
          u"https://example.com/"_s,
          chromium(Source::Kind::chrome, u"Profile 2"_s),
          {{u"/fake/chrome"_s, {u"--profile-directory=Profile 2"_s, u"--"_s, u"https://example.com/"_s}}}},
-        {"a switch-like text comes after the end of switches",
+        {"a switch-like text never reaches the browser",
          u"--renderer-cmd-prefix=touch x"_s,
          chromium(Source::Kind::edge, u"Default"_s),
-         {{u"/fake/edge"_s, {u"--profile-directory=Default"_s, u"--"_s, u"--renderer-cmd-prefix=touch x"_s}}}},
+         {{u"/fake/edge"_s, {u"--profile-directory=Default"_s, u"--"_s}}}},
         {"with a profile the text goes unchanged",
          u"not a url %zz"_s,
          chromium(Source::Kind::chrome, u"Default"_s),
@@ -66,8 +66,8 @@ TEST(Opener, WithoutProfileUnparsableTextsAreDropped)
                            std::nullopt);
     Opener::open({}, u"com.apple.Safari"_s);
     Opener::open(u"https://b.example/x y"_s, Source::safari());
-    // A relative text parses as a URL; "--" keeps it from being read as a switch.
-    EXPECT_EQ(applications.started, (QList<Start>{{u"/fake/chrome"_s, {u"--"_s, u"https://a.example/"_s, u"--flag"_s}},
+    // "--flag" parses as a relative URL, but is no page to open and must not become a switch.
+    EXPECT_EQ(applications.started, (QList<Start>{{u"/fake/chrome"_s, {u"--"_s, u"https://a.example/"_s}},
                                                   {u"/fake/safari"_s, {u"--"_s}},
                                                   {u"/fake/safari"_s, {u"--"_s, u"https://b.example/x%20y"_s}}}));
 }

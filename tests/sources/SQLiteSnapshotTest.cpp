@@ -290,4 +290,39 @@ TEST_F(SQLiteSnapshotTest, RemoveLeftoversKeepsAnotherUsersFolder)
     EXPECT_TRUE(QFileInfo(planted).isDir());
 }
 
+TEST_F(SQLiteSnapshotTest, RefusedOrMissingTemporaryFolderIsReportedAsTheCopysFault)
+{
+    makeDatabase(source_);
+    const QString missing = tmp_.path() + QStringLiteral("/missing");
+    const QString file = tmp_.path() + QStringLiteral("/file");
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString readOnly = tmp_.path() + QStringLiteral("/read-only");
+    ASSERT_TRUE(QDir().mkdir(readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+    struct Case {
+        QString folder;
+        const char* why;
+        bool refusedToRootToo;
+    };
+    for (const Case& c : {Case{missing, "No such file or directory", true}, Case{file, "Not a directory", true},
+                          Case{readOnly, "Permission denied", false}}) {
+        SCOPED_TRACE(c.why);
+        if (!c.refusedToRootToo && ::geteuid() == 0)
+            continue; // root writes into a read-only folder
+        qputenv("TMPDIR", QFile::encodeName(c.folder));
+        try {
+            SQLiteSnapshot snapshot(source_);
+            ADD_FAILURE() << "the copy cannot be made";
+        } catch (const ReadError& error) {
+            EXPECT_EQ(error.which(), ReadError::Case::unreadable);
+            EXPECT_EQ(error.errorDescription(), QStringLiteral("Couldn't read %1: the private copy in the temporary "
+                                                               "folder %2 could not be made: %3")
+                                                    .arg(source_, c.folder, QLatin1StringView(c.why)));
+        }
+    }
+    // Nothing was made anywhere else instead, such as in the current folder.
+    EXPECT_EQ(QDir().entryList({QStringLiteral("Pellory-*")}, QDir::AllEntries), QStringList());
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 } // namespace

@@ -12,13 +12,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
-const Source work = WindowLibrary::chrome(u"Profile 1"_s, u"Work"_s);
-const Source home = WindowLibrary::chrome(u"Default"_s, u"Home"_s);
+const Source& work = workProfile;
+const Source& home = homeProfile;
 
 StubProfile workWithBookmarks(int historyCount = 3)
 {

@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <functional>
 
@@ -15,20 +19,27 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Waits for the modal window of type T that the code under test opens, then hands it to answer.
-template <typename T> void whenModalOpens(std::function<void(T*)> answer)
+// Waits for the modal window of type T that the code under test opens, then hands it to answer. When
+// none appears in time the test fails, and every dialog still open is closed, so that the code under
+// test returns from its modal loop instead of hanging the test.
+template <typename T>
+void whenModalOpens(std::function<void(T*)> answer, std::chrono::milliseconds timeout = std::chrono::seconds(5))
 {
     auto* poll = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, answer] {
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, timeout, answer] {
         if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
             poll->deleteLater();
             poll->stop();
             answer(window);
-        } else if (++*tries > 500) {
+        } else if (waited.hasExpired(timeout.count())) {
             poll->deleteLater();
             poll->stop();
-            ADD_FAILURE() << "no modal window opened";
+            ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " opened";
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+                    dialog->reject();
         }
     });
     poll->start(10);
@@ -86,6 +97,24 @@ TEST(SaveDialogs, OverrideIsUndoneWhenItGoes)
         EXPECT_EQ(SaveDialogs::current().choosePath({}).value_or(QString()).toStdString(), "outer");
     }
     EXPECT_EQ(asked, 1);
+}
+
+TEST(SaveDialogs, AWaitForADialogThatDoesNotOpenFailsAtOnce)
+{
+    testing::TestPartResultArray failures;
+    std::optional<QString> path;
+    {
+        const testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        whenModalOpens<QMessageBox>([](QMessageBox*) { ADD_FAILURE() << "answered the wrong window"; },
+                                    std::chrono::milliseconds(300));
+        // A file dialog opens instead of the awaited box: the wait must end it.
+        path = SaveDialogs::standard().choosePath({u"Bookmarks"_s, u"text/html"_s});
+    }
+    EXPECT_FALSE(path.has_value());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("no modal QMessageBox opened"),
+              std::string::npos);
 }
 
 } // namespace

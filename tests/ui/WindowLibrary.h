@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 struct StubProfile {
     Source source;
@@ -60,3 +61,13 @@ private:
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     std::unique_ptr<Library> library_;
 };
+
+// The two Chrome profiles most window tests use.
+inline const Source workProfile = WindowLibrary::chrome(QStringLiteral("Profile 1"), QStringLiteral("Work"));
+inline const Source homeProfile = WindowLibrary::chrome(QStringLiteral("Default"), QStringLiteral("Home"));
+
+// A text as gtest prints and compares it.
+inline std::string text(const QString& value)
+{
+    return value.toStdString();
+}

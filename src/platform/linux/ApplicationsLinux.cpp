@@ -2,6 +2,7 @@
 // on PATH, and started with an argument vector: the entry's command, our switches, "--", the URLs.
 
 #include "platform/Applications.h"
+#include "platform/Paths.h"
 #include "platform/linux/DesktopEntry.h"
 
 #include <QDir>
@@ -40,8 +41,7 @@ QString absoluteFolderVariable(const char* name, const QString& fallback)
 // The folders that hold desktop entries, the one that wins first.
 QStringList applicationFolders()
 {
-    const QString home = qEnvironmentVariable("HOME", QDir::homePath());
-    QStringList folders{absoluteFolderVariable("XDG_DATA_HOME", home + u"/.local/share"_s)};
+    QStringList folders{absoluteFolderVariable("XDG_DATA_HOME", Paths::home() + u"/.local/share"_s)};
     QStringList dataDirs;
     for (const QString& dir : qEnvironmentVariable("XDG_DATA_DIRS").split(u':', Qt::SkipEmptyParts))
         if (QDir::isAbsolutePath(dir))
@@ -149,11 +149,20 @@ void Applications::open(const QString& bundleID, const QStringList& switches, co
     const std::optional<Application> application = find(bundleID);
     if (!application)
         return;
-    startDetached(application->program, application->arguments + switches + QStringList{u"--"_s} + urls);
+    // "--" ends the browser's switches, but the command of a desktop entry is often a wrapper script
+    // that takes "--" for itself and hands what follows on as switches. No URL begins with "-" (a
+    // scheme begins with a letter), so such a text is not handed over at all.
+    QStringList pages;
+    for (const QString& url : urls)
+        if (!url.startsWith(u'-'))
+            pages.append(url);
+    startDetached(application->program, application->arguments + switches + QStringList{u"--"_s} + pages);
 }
 
 void Applications::showPage(const QString& bundleID, const QStringList& switches, const QString& page)
 {
-    // A Linux browser takes its internal pages on the command line like any address.
+    // A Linux browser offers no scripting port through which a blank tab could be pointed at its own
+    // pages, so the page address is handed over like any other. Chromium refuses its internal pages
+    // from the command line and shows a new tab instead: the browser still comes up in that profile.
     open(bundleID, switches, {page});
 }

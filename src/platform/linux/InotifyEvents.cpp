@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 constexpr uint32_t entryEvents =
@@ -42,13 +43,21 @@ QStringList entries(const QString& folder, QDir::Filters filters)
 } // namespace
 
 InotifyEvents::InotifyEvents(const QStringList& folders, std::chrono::milliseconds latency)
-    : roots_(cleanRoots(folders)), fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    : roots_(cleanRoots(folders)), fd_([this] {
+          const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+          startError_ = fd < 0 ? errno : 0;
+          return fd;
+      }())
 {
     timer_.setSingleShot(true);
     timer_.setInterval(latency);
     connect(&timer_, &QTimer::timeout, this, &InotifyEvents::flush);
-    if (fd_.get() < 0)
+    if (fd_.get() < 0) {
+        // EMFILE: the user's limit of inotify instances, or the process's of open files, is reached.
+        failure_ =
+            tr("the system gave no inotify instance (%1)").arg(QString::fromLocal8Bit(std::strerror(startError_)));
         return;
+    }
     notifier_ = std::make_unique<QSocketNotifier>(fd_.get(), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &InotifyEvents::readEvents);
     resync(false);
@@ -64,13 +73,18 @@ InotifyEvents::~InotifyEvents()
 void InotifyEvents::resync(bool announce)
 {
     QHash<int, QList<Folder>> next;
+    int outOfWatches = 0;
     const auto watch = [&](const QString& path, Folder::Kind kind) {
         const uint32_t mask = kind == Folder::Kind::ancestor ? ancestorEvents : entryEvents | selfEvents;
         // IN_MASK_ADD: one inode may be watched for several folders with different needs.
         const int wd =
             ::inotify_add_watch(fd_.get(), QFile::encodeName(path).constData(), mask | IN_ONLYDIR | IN_MASK_ADD);
-        if (wd < 0)
+        if (wd < 0) {
+            // A folder that is not there is waited for; running out of watches means changes go unseen.
+            if (errno == ENOSPC || errno == ENOMEM)
+                outOfWatches = errno;
             return false;
+        }
         QList<Folder>& folders = next[wd];
         const Folder folder{path, kind};
         if (!folders.contains(folder))
@@ -112,6 +126,9 @@ void InotifyEvents::resync(bool announce)
         }
     }
     watches_ = std::move(next);
+    failure_ = outOfWatches == 0 ? QString()
+                                 : tr("the system's limit of inotify watches is reached (%1)")
+                                       .arg(QString::fromLocal8Bit(std::strerror(outOfWatches)));
 }
 
 void InotifyEvents::reportContents(const QString& folder)

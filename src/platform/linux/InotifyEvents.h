@@ -18,6 +18,8 @@ public:
     InotifyEvents(const QStringList& folders, std::chrono::milliseconds latency);
     ~InotifyEvents() override;
 
+    QString failure() const override { return failure_; }
+
 private:
     // What a watched folder is to us; one inode can stand for several (a symbolic link, say).
     struct Folder {
@@ -35,6 +37,7 @@ private:
     void flush();
 
     QStringList roots_;
+    int startError_ = 0; // errno of the stream's creation; set before anything else can change errno
     FileDescriptor fd_;
     // Declared after the descriptor so that it goes first.
     std::unique_ptr<QSocketNotifier> notifier_;
@@ -42,4 +45,5 @@ private:
     QHash<int, QList<Folder>> watches_;
     QStringList pending_;
     QSet<QString> pendingSet_;
+    QString failure_;
 };

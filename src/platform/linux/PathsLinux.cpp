@@ -22,7 +22,12 @@ QString Paths::home()
 
 QString Paths::temporaryFolder()
 {
-    return QDir::tempPath();
+    // As TMPDIR names it, even when it does not exist: QDir::tempPath() then gives "", which would put
+    // the copies in the current folder (or at the root), and leave a missing folder unreported.
+    const QString folder = qEnvironmentVariable("TMPDIR");
+    if (folder.isEmpty())
+        return QStringLiteral("/tmp");
+    return QDir::cleanPath(QDir(folder).absolutePath());
 }
 
 QString Paths::chromeDataFolder()

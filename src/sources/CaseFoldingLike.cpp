@@ -1,0 +1,216 @@
+#include "sources/CaseFoldingLike.h"
+
+#include <QChar>
+
+#include <sqlite3.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr char32_t replacement = 0xFFFD;
+
+char32_t foldASCII(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? char32_t(c + ('a' - 'A')) : char32_t(c);
+}
+
+char32_t fold(char32_t c)
+{
+    return c < 0x80 ? foldASCII(static_cast<unsigned char>(c)) : QChar::toCaseFolded(c);
+}
+
+// One character of UTF-8 text; a malformed sequence reads as one replacement character per byte, so
+// that no text can make the matcher read past its end.
+char32_t decode(const unsigned char*& at, const unsigned char* end)
+{
+    const unsigned char lead = *at++;
+    if (lead < 0x80)
+        return lead;
+    int length = 0;
+    char32_t c = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 1;
+        c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 2;
+        c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 3;
+        c = lead & 0x07;
+    } else {
+        return replacement;
+    }
+    if (end - at < length)
+        return replacement;
+    for (int i = 0; i < length; ++i)
+        if ((at[i] & 0xC0) != 0x80)
+            return replacement;
+    for (int i = 0; i < length; ++i)
+        c = (c << 6) | (*at++ & 0x3F);
+    return c;
+}
+
+struct Token {
+    enum class Kind : unsigned char { literal, one, any };
+    Kind kind;
+    char32_t c;
+};
+
+// A pattern compiled once per statement: its characters folded, its wildcards marked.
+struct Pattern {
+    std::vector<Token> tokens;
+    char32_t escape = 0;
+    bool ascii = true;      // every literal is an ASCII character
+    bool unmatched = false; // ends with a lone escape character, which LIKE matches with nothing
+    // "%" literal "%", the shape every search word and site pattern has: a plain substring search.
+    bool substring = false;
+    std::u32string literal;
+    std::string asciiLiteral;
+
+    static Pattern compile(const unsigned char* at, const unsigned char* end, char32_t escape)
+    {
+        Pattern p;
+        p.escape = escape;
+        while (at < end) {
+            const char32_t c = decode(at, end);
+            if (c == escape && escape != 0) {
+                if (at == end) {
+                    p.unmatched = true;
+                    break;
+                }
+                p.add(Token::Kind::literal, decode(at, end));
+            } else if (c == U'%') {
+                if (p.tokens.empty() || p.tokens.back().kind != Token::Kind::any)
+                    p.tokens.push_back({Token::Kind::any, 0});
+            } else if (c == U'_') {
+                p.tokens.push_back({Token::Kind::one, 0});
+            } else {
+                p.add(Token::Kind::literal, c);
+            }
+        }
+        const qsizetype n = qsizetype(p.tokens.size());
+        p.substring = n >= 2 && p.tokens.front().kind == Token::Kind::any && p.tokens.back().kind == Token::Kind::any;
+        for (qsizetype i = 1; p.substring && i < n - 1; ++i) {
+            if (p.tokens[size_t(i)].kind != Token::Kind::literal)
+                p.substring = false;
+            else
+                p.literal.push_back(p.tokens[size_t(i)].c);
+        }
+        if (p.substring && p.ascii)
+            p.asciiLiteral.assign(p.literal.begin(), p.literal.end());
+        return p;
+    }
+
+    void add(Token::Kind kind, char32_t c)
+    {
+        const char32_t folded = fold(c);
+        ascii = ascii && folded < 0x80;
+        tokens.push_back({kind, folded});
+    }
+
+    // Wildcard matching with one backtracking point, the last "%" seen: enough for "%" and "_" alone.
+    template <typename Char> bool matches(std::basic_string_view<Char> text) const
+    {
+        if (unmatched)
+            return false;
+        if (substring)
+            return text.find(literalOf<Char>()) != std::basic_string_view<Char>::npos;
+        size_t p = 0, t = 0, star = std::string_view::npos, starText = 0;
+        while (t < text.size()) {
+            if (p < tokens.size() && tokens[p].kind == Token::Kind::any) {
+                star = ++p;
+                starText = t;
+            } else if (p < tokens.size() && (tokens[p].kind == Token::Kind::one ||
+                                             tokens[p].c == char32_t(std::make_unsigned_t<Char>(text[t])))) {
+                ++p;
+                ++t;
+            } else if (star != std::string_view::npos) {
+                p = star;
+                t = ++starText;
+            } else {
+                return false;
+            }
+        }
+        while (p < tokens.size() && tokens[p].kind == Token::Kind::any)
+            ++p;
+        return p == tokens.size();
+    }
+
+    template <typename Char> const std::basic_string<Char>& literalOf() const
+    {
+        if constexpr (std::is_same_v<Char, char>)
+            return asciiLiteral;
+        else
+            return literal;
+    }
+};
+
+void deletePattern(void* pattern)
+{
+    delete static_cast<Pattern*>(pattern);
+}
+
+// The text folded into one of two reused buffers: bytes while it is all ASCII, code points otherwise.
+bool matchesText(const Pattern& pattern, const unsigned char* at, const unsigned char* end)
+{
+    thread_local std::string bytes;
+    thread_local std::u32string characters;
+    const unsigned char* const start = at;
+    if (pattern.ascii) {
+        bytes.clear();
+        while (at < end && *at < 0x80)
+            bytes.push_back(char(foldASCII(*at++)));
+        if (at == end)
+            return pattern.matches(std::string_view(bytes));
+    }
+    characters.clear();
+    for (at = start; at < end;)
+        characters.push_back(fold(decode(at, end)));
+    return pattern.matches(std::u32string_view(characters));
+}
+
+void like(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    char32_t escape = 0;
+    if (argc == 3) {
+        const auto* e = sqlite3_value_text(argv[2]);
+        if (!e)
+            return; // a NULL escape gives NULL, as SQLite's own LIKE answers
+        const auto* end = e + sqlite3_value_bytes(argv[2]);
+        if (e == end || (escape = decode(e, end), e != end)) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+    }
+    const auto* p = sqlite3_value_text(argv[0]);
+    const auto* t = sqlite3_value_text(argv[1]);
+    if (!p || !t)
+        return;
+    const auto compile = [&] { return Pattern::compile(p, p + sqlite3_value_bytes(argv[0]), escape); };
+
+    // The pattern is a bound parameter: compiled on the first row, kept by SQLite for the others.
+    const auto* pattern = static_cast<const Pattern*>(sqlite3_get_auxdata(context, 0));
+    std::optional<Pattern> unkept;
+    if (!pattern || pattern->escape != escape) {
+        sqlite3_set_auxdata(context, 0, new Pattern(compile()), deletePattern);
+        pattern = static_cast<const Pattern*>(sqlite3_get_auxdata(context, 0));
+        if (!pattern) // SQLite could not keep it
+            pattern = &unkept.emplace(compile());
+    }
+    sqlite3_result_int(context, matchesText(*pattern, t, t + sqlite3_value_bytes(argv[1])));
+}
+
+} // namespace
+
+int CaseFoldingLike::install(sqlite3* db)
+{
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    int result = sqlite3_create_function_v2(db, "like", 2, flags, nullptr, like, nullptr, nullptr, nullptr);
+    if (result == SQLITE_OK)
+        result = sqlite3_create_function_v2(db, "like", 3, flags, nullptr, like, nullptr, nullptr, nullptr);
+    return result;
+}

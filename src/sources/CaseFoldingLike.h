@@ -1,0 +1,12 @@
+#pragma once
+// LIKE that ignores case in every script, not only for ASCII letters: the history search lowercases the
+// words it is given, and a title written "CAFÉ" or "ÄÖÜ" must still be found by them.
+
+struct sqlite3;
+
+namespace CaseFoldingLike {
+// Replaces like(pattern, text) and like(pattern, text, escape) on the connection, and so the LIKE
+// operator, with a comparison of case-folded text. The syntax stays LIKE's own: "%" for any run of
+// characters, "_" for one character, the escape character for a literal one. Returns SQLite's result code.
+int install(sqlite3* db);
+} // namespace CaseFoldingLike

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The whole program as a user meets it, on a virtual X display with a system tray: the tray icon is
+# embedded, the main window opens as "Recent History", a click on the icon drops the menu, a second
+# start ends with status 0 and brings the window forward, and "Quit Pellory" ends the program.
+# Every step waits for the X state it needs, up to a deadline.
+# Usage: desktop_session_test.sh PELLORY_BINARY TEST_DATA_FOLDER
+set -uo pipefail
+
+pellory=$1
+data=$2
+timeout_seconds=${PELLORY_E2E_TIMEOUT:-30}
+
+for tool in Xvfb trayer xdotool xwininfo xprop xmessage; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- pellory's output"; cat "$work/pellory.log" 2>/dev/null
+  echo "--- windows"; xwininfo -root -tree 2>/dev/null | head -60
+  exit 1
+}
+
+# Runs the command until it succeeds, or fails the test with the message once the deadline passes.
+wait_for() {
+  local message=$1; shift
+  local deadline=$((SECONDS + timeout_seconds))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "$message"
+    sleep 0.1
+  done
+}
+
+# A display of its own: the server picks a free number and writes it to the file.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+display_known() { [ -s "$work/display" ]; }
+wait_for "the X server did not start" display_known
+export DISPLAY=":$(head -n1 "$work/display")"
+echo "display $DISPLAY"
+
+trayer --edge top --align right --widthtype pixel --width 200 --height 32 >"$work/trayer.log" 2>&1 &
+pids+=($!)
+tray_shown() { xwininfo -root -tree 2>/dev/null | grep -q '"panel": ("panel" "trayer")'; }
+wait_for "the tray did not come up" tray_shown
+
+# A home folder made from the real profile files: one Chrome profile and Safari's history.
+home="$work/home"
+mkdir -p "$home/.config/google-chrome/Default" "$home/Library/Safari" "$work/runtime"
+chmod 700 "$work/runtime"
+cp "$data/chromium/hindsight-60/History" "$home/.config/google-chrome/Default/History"
+printf '{"profile":{"info_cache":{"Default":{"name":"Person 1"}}}}' >"$home/.config/google-chrome/Local State"
+cp "$data/safari/History.db" "$home/Library/Safari/History.db"
+
+run_pellory() {
+  env -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME HOME="$home" \
+    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$pellory" "$@"
+}
+run_pellory >"$work/pellory.log" 2>&1 &
+app=$!
+pids+=($app)
+
+# The tray icon: one of the program's windows whose parent, or the parent's parent, is the panel.
+tray_icon() {
+  local id parent
+  for id in $(xdotool search --class pellory 2>/dev/null); do
+    parent=$(xwininfo -id "$id" -tree 2>/dev/null | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$parent" ] || continue
+    if xwininfo -id "$parent" -tree 2>/dev/null | grep -q 'Parent window id: .*"panel"' \
+      || xwininfo -id "$parent" 2>/dev/null | grep -q '"panel"'; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+icon_embedded() { tray_icon >/dev/null; }
+wait_for "the tray icon was not embedded in the tray" icon_embedded
+icon=$(tray_icon)
+echo "ok: tray icon embedded ($icon)"
+
+main_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Recent History$' 2>/dev/null); do
+    xprop -id "$id" WM_CLASS 2>/dev/null | grep -q '"pellory"' && { echo "$id"; return; }
+  done
+}
+window_open() { [ -n "$(main_window)" ]; }
+wait_for 'no window titled "Recent History" opened' window_open
+window=$(main_window)
+echo "ok: main window \"Recent History\" open ($window)"
+
+# A menu is a visible top-level window of the program that the window manager does not handle.
+menu_open() {
+  local id
+  for id in $(xdotool search --onlyvisible --class pellory 2>/dev/null); do
+    [ "$id" = "$icon" ] && continue
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+    xwininfo -id "$id" -tree 2>/dev/null | grep -q 'Parent window id: .*(the root window)' && return 0
+  done
+  return 1
+}
+menu_closed() { ! menu_open; }
+click_icon() {
+  eval "$(xdotool getwindowgeometry --shell "$icon")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+}
+click_icon
+wait_for "clicking the tray icon showed no menu" menu_open
+echo "ok: clicking the tray icon shows the menu"
+xdotool key Escape
+wait_for "the menu did not close on Escape" menu_closed
+
+# Another window over the main one, then a second start: it must end with 0 and raise the window.
+xmessage -geometry 900x600+0+0 "on top" >/dev/null 2>&1 &
+pids+=($!)
+cover_id() { xdotool search --onlyvisible --class xmessage 2>/dev/null | head -n1; }
+# The top-most of the two windows in the root's stacking order (xwininfo lists the top first).
+top_of() {
+  local a=$(($1)) b=$(($2)) id rest
+  while read -r id rest; do
+    [[ $id == 0x* ]] || continue
+    if ((id == a)); then echo a; return; fi
+    if ((id == b)); then echo b; return; fi
+  done < <(xwininfo -root -children)
+}
+covered() { local c; c=$(cover_id); [ -n "$c" ] && [ "$(top_of "$c" "$window")" = a ]; }
+wait_for "the covering window did not come up" covered
+
+second_status=0
+timeout "$timeout_seconds" env -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME HOME="$home" \
+  XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$pellory" >"$work/second.log" 2>&1 || second_status=$?
+[ "$second_status" -eq 0 ] || fail "the second start ended with status $second_status: $(cat "$work/second.log")"
+kill -0 "$app" 2>/dev/null || fail "the running instance ended when the second one started"
+echo "ok: a second start exits 0"
+raised() { [ "$(top_of "$window" "$(cover_id)")" = a ]; }
+wait_for "the second start did not bring the main window forward" raised
+echo "ok: the main window came forward"
+
+# "Quit Pellory" is the menu's last item: open the menu, go up once from the top, choose it.
+click_icon
+wait_for "the menu did not open a second time" menu_open
+xdotool key Up Return
+# Ended: gone, or a zombie waiting for this script to collect its status.
+ended() {
+  local state
+  state=$(ps -o stat= -p "$app" 2>/dev/null)
+  [ -z "$state" ] || [[ $state == Z* ]]
+}
+wait_for '"Quit Pellory" did not end the program' ended
+wait "$app"
+status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status after Quit Pellory"
+echo "ok: Quit Pellory ends the program"
