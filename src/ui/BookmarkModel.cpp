@@ -41,7 +41,7 @@ QVariant BookmarkModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns_.size())
         return {};
-    return spec(columns_.at(section)).title;
+    return spec(columns_.at(section)).header;
 }
 
 void BookmarkModel::update(bool newList)

@@ -157,7 +157,7 @@ QVariant BookmarkTreeModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns)
         return {};
-    return columnSpecs().at(section).title;
+    return columnSpecs().at(section).header;
 }
 
 QList<ColumnSpec> BookmarkTreeModel::columnSpecs()
