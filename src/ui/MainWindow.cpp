@@ -147,6 +147,7 @@ void MainWindow::showExportSheet()
         sheet_->disconnect(this);
         sheet_->close();
         sheet_->deleteLater();
+        sheet_ = nullptr;
     }
     if (!request)
         return;
