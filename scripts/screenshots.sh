@@ -72,6 +72,15 @@ shot() {
     echo "saved docs/$1.png"
 }
 
+# Saves one window alone (a dialog) as docs/<name>.png; without a window manager it has no frame.
+shot_window() {
+    settle
+    local id
+    id=$(xdotool search --onlyvisible --name "^$2\$" | head -1)
+    import -window "$id" "$out/$1.png"
+    echo "saved docs/$1.png"
+}
+
 click() { xdotool mousemove "$1" "$2" click 1; }
 
 # The middle of the sidebar's nth row of the Library section (0: Recent History), below the menu bar
@@ -96,8 +105,8 @@ env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$work/data" LANG
 app=$!
 wait_for 20 xdotool search --onlyvisible --name '^Recent History$'
 window=$(xdotool search --onlyvisible --name '^Recent History$' | head -1)
-width=1100
-height=700
+width=1260
+height=720
 xdotool windowmove "$window" 0 0 windowsize "$window" "$width" "$height"
 wait_for 20 rows_shown
 
@@ -119,4 +128,5 @@ shot bookmark-tree
 xdotool mousemove 60 "$row" click 3
 sleep 0.3
 xdotool key Down Return
-shot export-sheet
+wait_for 10 xdotool search --onlyvisible --name '^Export Bookmarks$'
+shot_window export-sheet 'Export Bookmarks'
