@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -96,6 +97,30 @@ TEST_F(HistoryViewOnScreen, AHeaderClickSortsAndReturnOpensTheSelectedRows)
                       QPoint(header->sectionViewportPosition(0) + 20, header->height() / 2));
     ASSERT_TRUE(EventWait::until([&] { return view->table().order().first().order == SortOrder::reverse; }));
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(HistoryViewOnScreen, AReSortKeepsTheScrollPositionAndSelectionANewSearchStartsAtTheTop)
+{
+    std::unique_ptr<HistoryView> view = makeView();
+    view->resize(1000, 200);
+    SectionedTableView& table = view->view();
+    QScrollBar* scroll = table.verticalScrollBar();
+    ASSERT_TRUE(EventWait::until([&] { return scroll->maximum() > 5; }));
+    scroll->setValue(5);
+    const QString selected = view->model().indexOfPosition(8).data(SectionedModel::rowIDRole).toString();
+    table.selectionModel()->select(view->model().indexOfPosition(8),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    QSignalSpy published(&view->table(), &HistoryTable::published);
+    view->table().sortBy(HistoryColumn::url);
+    ASSERT_TRUE(EventWait::until([&] { return published.size() == 1; }));
+    EXPECT_EQ(scroll->value(), 5);
+    EXPECT_EQ(table.selectedIDs(), QSet<QString>{selected});
+
+    view->setInputs({std::nullopt, u"wikipedia"_s, std::nullopt, Grouping::none});
+    ASSERT_TRUE(EventWait::until([&] { return published.size() == 2; }));
+    EXPECT_EQ(scroll->value(), 0);
+    EXPECT_TRUE(table.selectedIDs().isEmpty());
 }
 
 TEST_F(HistoryViewOnScreen, TheColumnLayoutTheUserMakesIsKept)
