@@ -149,6 +149,14 @@ TEST_F(HistoryViewOnScreen, TheColumnLayoutTheUserMakesIsKept)
     EXPECT_EQ(header->sectionSize(2), 222);
     EXPECT_EQ(header->visualIndex(3), 0);
     EXPECT_EQ(ColumnLayout::load(ColumnLayout::historyKey, Defaults(settingsFile())), again->header().layout());
+
+    // One source's history has no Source column; a change there keeps what was stored for it.
+    again->setInputs({chrome.id(), QString(), std::nullopt, Grouping::none});
+    ASSERT_TRUE(EventWait::until([&] { return header->count() == 4; }));
+    header->resizeSection(0, 400);
+    const ColumnCustomization stored = ColumnLayout::load(ColumnLayout::historyKey, Defaults(settingsFile()));
+    EXPECT_EQ(stored.columns.value(u"title"_s).width, 400);
+    EXPECT_EQ(stored.columns.value(u"source"_s).width, 90);
 }
 
 } // namespace
