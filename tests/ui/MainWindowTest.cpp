@@ -7,6 +7,7 @@
 
 #include "ui/DetailPlaceholder.h"
 #include "ui/ExportSheet.h"
+#include "ui/FullDiskAccessBanner.h"
 #include "ui/MainToolbar.h"
 #include "ui/MainWindow.h"
 #include "ui/SaveDialogs.h"
@@ -210,6 +211,16 @@ TEST_F(MainWindowTest, ExportsThroughTheSheetAndASaveDialog)
     EXPECT_EQ(window->exportSheet()->panel().sourceID(), std::nullopt);
 }
 
+TEST_F(MainWindowTest, ReloadSymbolTurnsWhileItsLoadRuns)
+{
+    const qint64 generation = library->generation();
+    window->toolbar()->reloadAction()->trigger();
+    EXPECT_TRUE(window->toolbar()->isTurning());
+    ASSERT_TRUE(EventWait::until([&] { return library->generation() > generation && !library->isLoading(); },
+                                 std::chrono::seconds(20)));
+    EXPECT_FALSE(window->toolbar()->isTurning());
+}
+
 TEST_F(MainWindowTest, KeepsItsSizeAcrossWindows)
 {
     window->resize(1000, 700);
@@ -218,6 +229,38 @@ TEST_F(MainWindowTest, KeepsItsSizeAcrossWindows)
     window = makeWindow();
     window->show();
     EXPECT_EQ(window->size(), QSize(1000, 700));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MainWindowStrips, BannerWhileSafariIsRefusedStandsAboveTheFilterBar)
+{
+    StubProfile safari{Source::safari()};
+    safari.refused = true;
+    WindowLibrary stubs({safari});
+    MainWindow window(stubs.library(), stubs.defaults(), std::make_unique<RecordingSettingsPages>(false));
+    window.show();
+    auto* banner = window.findChild<FullDiskAccessBanner*>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->isVisible());
+    ASSERT_TRUE(stubs.start());
+    EXPECT_TRUE(banner->isVisible());
+
+    window.contentView().onlySite(u"apple.com"_s);
+    window.contentView().setPane(std::nullopt);
+    auto* bar = window.findChild<SiteFilterBar*>();
+    // Top to bottom: banner, filter bar, then the content.
+    EXPECT_TRUE(EventWait::until([&] {
+        return bar->isVisible() && banner->geometry().bottom() < bar->geometry().top() &&
+               bar->geometry().bottom() < window.detailContent()->geometry().top();
+    })) << banner->y()
+        << " " << bar->y() << " " << window.detailContent()->y();
+
+    StubProfile readable{Source::safari()};
+    ASSERT_TRUE(stubs.reload({readable}));
+    EXPECT_FALSE(banner->isVisible());
 }
 
 } // namespace
