@@ -82,4 +82,6 @@ private:
     // longer valid.
     const QObject* mainWindowObject_ = nullptr;
     QPointer<SettingsView> settings_;
+    // The window last opened or asked forward.
+    QPointer<QWidget> front_;
 };

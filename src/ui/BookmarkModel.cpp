@@ -2,6 +2,7 @@
 
 #include "ui/GroupHeader.h"
 #include "ui/LinkCells.h"
+#include "ui/SectionedRows.h"
 #include "ui/SourceLabel.h"
 #include "ui/Symbols.h"
 
@@ -46,25 +47,12 @@ QVariant BookmarkModel::headerData(int section, Qt::Orientation orientation, int
 
 void BookmarkModel::update(bool newList)
 {
-    QList<Bookmark> shown;
-    Shape shape;
-    if (table_.groups().isEmpty()) {
-        shown = table_.rows();
-    } else {
-        shown.reserve(table_.rows().size());
-        for (const RowGroup<Bookmark>& group : table_.groups()) {
-            shape.sections.append({group.id(), group.rows.size()});
-            shown.append(group.rows);
-        }
-    }
-    shape.rowIDs.reserve(shown.size());
-    for (const Bookmark& bookmark : shown)
-        shape.rowIDs.append(bookmark.id);
+    SectionedRows<Bookmark> rows(table_.rows(), table_.groups());
     const QList<BookmarkColumn> columns = table_.columns();
     replace(
-        std::move(shape), newList || columns != columns_,
+        std::move(rows.shape), newList || columns != columns_,
         [&] {
-            shown_ = std::move(shown);
+            shown_ = std::move(rows.shown);
             sections_ = table_.groups();
             columns_ = columns;
             // Icons come from the snapshot, which a publication may have replaced.

@@ -169,13 +169,9 @@ QList<ColumnSpec> BookmarkTreeModel::columnSpecs()
     };
 }
 
-BookmarkNodeColumn BookmarkTreeModel::sortColumn(int column)
+QList<BookmarkNodeColumn> BookmarkTreeModel::sortColumns()
 {
-    switch (column) {
-    case Column::url: return BookmarkNodeColumn::url;
-    case Column::added: return BookmarkNodeColumn::dateAdded;
-    default: return BookmarkNodeColumn::title;
-    }
+    return {BookmarkNodeColumn::title, BookmarkNodeColumn::url, BookmarkNodeColumn::dateAdded};
 }
 
 Qt::ItemFlags BookmarkTreeModel::flags(const QModelIndex& index) const

@@ -32,7 +32,7 @@ public:
     BookmarkTree& tree() const { return tree_; }
     // The columns in their order, and the sort column of each.
     static QList<ColumnSpec> columnSpecs();
-    static BookmarkNodeColumn sortColumn(int column);
+    static QList<BookmarkNodeColumn> sortColumns();
     // The row of the node with that id, or an invalid index.
     QModelIndex indexOf(const QString& id, int column = 0) const;
 

@@ -1,12 +1,11 @@
 #include "ui/BookmarkTreeView.h"
 
-#include "ui/ColumnHeader.h"
-#include "ui/LinkMenu.h"
+#include "ui/ColumnHeaderSync.h"
+#include "ui/LinkMenuPopup.h"
 #include "ui/RowSelection.h"
 #include "ui/SectionedTableView.h"
 
 #include <QHeaderView>
-#include <QMenu>
 #include <QVBoxLayout>
 
 BookmarkTreeView::BookmarkTreeView(const Library& library, std::optional<QString> sourceID, Defaults defaults,
@@ -27,8 +26,10 @@ BookmarkTreeView::BookmarkTreeView(const Library& library, std::optional<QString
     header_ = new ColumnHeader(view_->header(), BookmarkTreeModel::columnSpecs(), ColumnLayout::bookmarkTreeKey,
                                std::move(defaults), this);
 
-    connect(header_, &ColumnHeader::sortRequested, this,
-            [this](int logical) { tree_.sortBy(BookmarkTreeModel::sortColumn(logical)); });
+    connect(header_, &ColumnHeader::sortRequested, this, [this](int logical) {
+        if (logical >= 0 && logical < BookmarkTreeModel::sortColumns().size())
+            tree_.sortBy(BookmarkTreeModel::sortColumns().at(logical));
+    });
     connect(&tree_, &BookmarkTree::orderChanged, this, &BookmarkTreeView::showSortIndicator);
     connect(&tree_, &BookmarkTree::rowCountChanged, this, &BookmarkTreeView::rowCountChanged);
     connect(model_, &BookmarkTreeModel::rowsRebuilt, this, [this] { applyExpansion(); });
@@ -78,30 +79,11 @@ void BookmarkTreeView::expansionChanged(const QModelIndex& index, bool open)
 
 void BookmarkTreeView::showSortIndicator()
 {
-    const BookmarkTree::Order& order = tree_.order();
-    int logical = -1;
-    if (!order.isEmpty())
-        for (int column = 0; column < BookmarkTreeModel::columns; ++column)
-            if (BookmarkTreeModel::sortColumn(column) == order.first().column)
-                logical = column;
-    header_->showSortIndicator(logical, order.isEmpty() ? SortOrder::forward : order.first().order);
+    ColumnHeaderSync::showLeadingColumn(*header_, tree_.order(), BookmarkTreeModel::sortColumns());
 }
 
 void BookmarkTreeView::showMenu(const QSet<QString>& ids, const QPoint& globalPosition)
 {
     const BookmarkTree::MenuArguments arguments = tree_.menuArguments(ids);
-    const auto onlySite = [this](const QString& site) {
-        if (onlySite_)
-            onlySite_(site);
-    };
-    LinkMenu links{arguments.items, onlySite, arguments.editTarget, std::nullopt};
-    // Built afresh for each opening, from the rows chosen now.
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    links.addTo(*menu);
-    if (menu->isEmpty()) {
-        delete menu;
-        return;
-    }
-    menu->popup(globalPosition);
+    LinkMenuPopup::show({arguments.items, onlySite_, arguments.editTarget, std::nullopt}, this, globalPosition);
 }

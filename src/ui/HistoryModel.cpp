@@ -2,6 +2,7 @@
 
 #include "ui/GroupHeader.h"
 #include "ui/LocaleNumbers.h"
+#include "ui/SectionedRows.h"
 #include "ui/SiteIcon.h"
 #include "ui/SourceLabel.h"
 #include "ui/Symbols.h"
@@ -52,25 +53,12 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
 
 void HistoryModel::update(bool newList)
 {
-    QList<HistoryItem> shown;
-    Shape shape;
-    if (table_.groups().isEmpty()) {
-        shown = table_.rows();
-    } else {
-        shown.reserve(table_.rows().size());
-        for (const RowGroup<HistoryItem>& group : table_.groups()) {
-            shape.sections.append({group.id(), group.rows.size()});
-            shown.append(group.rows);
-        }
-    }
-    shape.rowIDs.reserve(shown.size());
-    for (const HistoryItem& item : shown)
-        shape.rowIDs.append(item.id);
+    SectionedRows<HistoryItem> rows(table_.rows(), table_.groups());
     const QList<HistoryColumn> columns = table_.columns();
     replace(
-        std::move(shape), newList || columns != columns_,
+        std::move(rows.shape), newList || columns != columns_,
         [&] {
-            shown_ = std::move(shown);
+            shown_ = std::move(rows.shown);
             sections_ = table_.groups();
             columns_ = columns;
             locale_ = QLocale();

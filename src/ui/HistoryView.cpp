@@ -1,11 +1,10 @@
 #include "ui/HistoryView.h"
 
-#include "ui/ColumnHeader.h"
-#include "ui/LinkMenu.h"
+#include "ui/ColumnHeaderSync.h"
+#include "ui/LinkMenuPopup.h"
 #include "ui/SectionedTableView.h"
 
 #include <QHeaderView>
-#include <QMenu>
 #include <QVBoxLayout>
 
 HistoryView::HistoryView(Library& library, HistoryTable::Mode mode, HistoryTable::Inputs inputs, Defaults defaults,
@@ -45,37 +44,19 @@ void HistoryView::setInputs(HistoryTable::Inputs inputs)
 void HistoryView::published(bool newList)
 {
     // The model has already taken the rows (it was connected first); a new list starts at the top.
-    if (model_->columns() != headerColumns_) {
-        headerColumns_ = model_->columns();
-        header_->setColumns(model_->columnSpecs());
+    if (ColumnHeaderSync::followColumns(*header_, headerColumns_, model_->columns(), model_->columnSpecs()))
         showSortIndicator();
-    }
     if (newList)
         view_->scrollToTop();
 }
 
 void HistoryView::showSortIndicator()
 {
-    const HistoryTable::Order& order = table_.order();
-    const int logical = order.isEmpty() ? -1 : static_cast<int>(model_->columns().indexOf(order.first().column));
-    header_->showSortIndicator(logical, order.isEmpty() ? SortOrder::forward : order.first().order);
+    ColumnHeaderSync::showLeadingColumn(*header_, table_.order(), model_->columns());
 }
 
 void HistoryView::showMenu(const QSet<QString>& ids, const QPoint& globalPosition)
 {
     const HistoryTable::MenuArguments arguments = table_.menuArguments(ids);
-    const auto onlySite = [this](const QString& site) {
-        if (onlySite_)
-            onlySite_(site);
-    };
-    LinkMenu links{arguments.items, onlySite, std::nullopt, arguments.historySource};
-    // Built afresh for each opening, from the rows chosen now.
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    links.addTo(*menu);
-    if (menu->isEmpty()) {
-        delete menu;
-        return;
-    }
-    menu->popup(globalPosition);
+    LinkMenuPopup::show({arguments.items, onlySite_, std::nullopt, arguments.historySource}, this, globalPosition);
 }
