@@ -43,7 +43,8 @@ QList<std::pair<QString, QList<BookmarkNode>>> profiles()
                      B::folder(d, u"sub"_s, u"Beta"_s,
                                {B::link(d, u"deep"_s, u"Deep"_s, u"https://deep.test/"_s),
                                 B::folder(d, u"empty"_s, u"Empty"_s, {})}),
-                     B::link(d, u"a"_s, u"Alpha"_s, u"https://a.test/"_s),
+                     // Lower case: titles sort without regard to case.
+                     B::link(d, u"a"_s, u"alpha"_s, u"https://a.test/"_s),
                      B::folder(d, u"sub2"_s, u"Alpha folder"_s, {}),
                      B::link(d, u"m"_s, u"Mike"_s, u"https://m.test/"_s, day(1))}),
           B::link(d, u"top"_s, u"Top"_s, u"https://top.test/"_s, day(2))}},
