@@ -174,18 +174,21 @@ TEST_F(BookmarkTreeLogic, CountsEveryLinkOnceAndAgainOnlyForANewSourceOrSnapshot
 {
     QSignalSpy counts(&tree, &BookmarkTree::rowCountChanged);
     EXPECT_EQ(tree.rowCount(), 5);
+    // The first count is reported once the owner had the chance to connect.
+    ASSERT_TRUE(counts.wait(5000));
+    EXPECT_EQ(counts.last().first().toLongLong(), 5);
 
     tree.setOrder({{BookmarkNodeColumn::title, SortOrder::forward}});
     tree.setExpanded(u"chrome/Default/sub"_s, 1, true);
-    EXPECT_EQ(counts.size(), 0);
+    EXPECT_EQ(counts.size(), 1);
 
     tree.setSourceID(std::nullopt);
-    ASSERT_EQ(counts.size(), 1);
+    ASSERT_EQ(counts.size(), 2);
     EXPECT_EQ(counts.last().first().toLongLong(), 6);
 
     using B = BookmarkLibrary;
     ASSERT_TRUE(fixture.reload(u"Work"_s, {B::folder(u"Work"_s, u"f"_s, u"Empty"_s, {})}));
-    ASSERT_EQ(counts.size(), 2);
+    ASSERT_EQ(counts.size(), 3);
     EXPECT_EQ(tree.rowCount(), 5);
 
     tree.setSourceID(u"chrome/Work"_s);
