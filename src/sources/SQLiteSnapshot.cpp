@@ -178,11 +178,16 @@ std::optional<QByteArray> SQLiteSnapshot::Row::blob(int column) const
     return QByteArray(static_cast<const char*>(bytes), size);
 }
 
+QString SQLiteSnapshot::fileStamp(const QString& path)
+{
+    return FileSystem::stamp(path);
+}
+
 QStringList SQLiteSnapshot::stamp(const QString& path)
 {
     QStringList out;
     for (const QString& suffix : stampedSuffixes)
-        out.append(FileSystem::stamp(path + suffix));
+        out.append(fileStamp(path + suffix));
     return out;
 }
 

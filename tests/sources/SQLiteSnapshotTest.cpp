@@ -1,5 +1,4 @@
 #include "sources/SQLiteSnapshot.h"
-#include "platform/FileSystem.h"
 #include "sources/ReadError.h"
 
 #include <QCryptographicHash>
@@ -219,13 +218,13 @@ TEST_F(SQLiteSnapshotTest, RejectedStatementsAndRowAccessors)
 
 TEST_F(SQLiteSnapshotTest, FileStamps)
 {
-    EXPECT_EQ(FileSystem::stamp(source_), QString());
+    EXPECT_EQ(SQLiteSnapshot::fileStamp(source_), QString());
     makeDatabase(source_);
-    const QString first = FileSystem::stamp(source_);
+    const QString first = SQLiteSnapshot::fileStamp(source_);
     EXPECT_FALSE(first.isEmpty());
-    EXPECT_EQ(FileSystem::stamp(source_), first);
+    EXPECT_EQ(SQLiteSnapshot::fileStamp(source_), first);
     Db(source_).exec("INSERT INTO t VALUES ('changed')");
-    EXPECT_NE(FileSystem::stamp(source_), first);
+    EXPECT_NE(SQLiteSnapshot::fileStamp(source_), first);
 }
 
 TEST_F(SQLiteSnapshotTest, RemoveLeftoversRemovesOnlyOwnCopyFoldersOfEndedProcesses)
