@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+#include <new>
+
 namespace {
 
 const QStringList copiedSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
@@ -127,7 +129,12 @@ void SQLiteSnapshot::query(const QString& sql, const QStringList& parameters, co
     int step;
     const Row row(raw, &delivered);
     while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
-        onRow(row);
+        // The callback gathers rows: running out of memory there is this read's failure, no crash.
+        try {
+            onRow(row);
+        } catch (const std::bad_alloc&) {
+            throw ReadError::unreadable(QStringLiteral("query"), QStringLiteral("out of memory"));
+        }
         delivered += rowShare;
         if (delivered > limits.delivered)
             throw ReadError::unreadable(

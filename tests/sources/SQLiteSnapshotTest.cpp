@@ -324,4 +324,16 @@ TEST_F(SQLiteSnapshotTest, RefusedOrMissingTemporaryFolderIsReportedAsTheCopysFa
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+TEST_F(SQLiteSnapshotTest, RunningOutOfMemoryWhileGatheringRowsIsAReadError)
+{
+    makeDatabase(source_);
+    SQLiteSnapshot snapshot(source_);
+    try {
+        snapshot.query(QStringLiteral("SELECT * FROM t"), {}, [](const auto&) { throw std::bad_alloc(); });
+        ADD_FAILURE() << "the query must fail";
+    } catch (const ReadError& error) {
+        EXPECT_EQ(error.errorDescription(), QStringLiteral("Couldn't read query: out of memory"));
+    }
+}
+
 } // namespace
