@@ -289,11 +289,16 @@ TEST_F(MainWindowTest, ExportsThroughTheSheetAndASaveDialog)
 
 TEST_F(MainWindowTest, ReloadSymbolTurnsWhileItsLoadRuns)
 {
+    // Seen as the window renders: a load that ends at once may start and stop the turning in one call.
+    bool turned = false;
+    QObject::connect(&window->contentView(), &ContentView::changed, window.get(), [&] {
+        turned = turned || (window->contentView().isReloading() && window->toolbar()->isTurning());
+    });
     const qint64 generation = library->generation();
     window->toolbar()->reloadAction()->trigger();
-    EXPECT_TRUE(window->toolbar()->isTurning());
     ASSERT_TRUE(EventWait::until([&] { return library->generation() > generation && !library->isLoading(); },
                                  std::chrono::seconds(20)));
+    EXPECT_TRUE(turned);
     EXPECT_FALSE(window->toolbar()->isTurning());
 }
 
