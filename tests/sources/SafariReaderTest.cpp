@@ -504,9 +504,9 @@ TEST_F(SafariReaderHistory, BadDatabasesAreReadErrors)
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write(QByteArray(8192, '\x7f'));
          },
-         QStringLiteral("Couldn't read query: file is not a database")},
+         QStringLiteral("Couldn't read ") + path + QStringLiteral(": file is not a database")},
         {"no history tables", [&] { TestDatabase(path).exec(QStringLiteral("CREATE TABLE history_items(id)")); },
-         QStringLiteral("Couldn't read query: no such table: history_visits")},
+         QStringLiteral("Couldn't read ") + path + QStringLiteral(": no such table: history_visits")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
