@@ -72,7 +72,27 @@ shot() {
     echo "saved docs/$1.png"
 }
 
+# Saves one window alone (a dialog) as docs/<name>.png; without a window manager it has no frame.
+shot_window() {
+    settle
+    local id
+    id=$(xdotool search --onlyvisible --name "^$2\$" | head -1)
+    import -window "$id" "$out/$1.png"
+    echo "saved docs/$1.png"
+}
+
 click() { xdotool mousemove "$1" "$2" click 1; }
+
+# The middle of the sidebar's nth row of the Library section (0: Recent History), below the menu bar
+# and the toolbar.
+sidebar_row_y() { echo $((78 + 20 * $1)); }
+
+# Whether a strip of the detail area below the table's header holds text (the rows have come).
+rows_shown() {
+    local darkest
+    darkest=$(import -window root -crop 600x60+300+95 +repage -colorspace gray -format '%[fx:minima]' info:) || return 1
+    awk -v d="$darkest" 'BEGIN { exit !(d < 0.5) }'
+}
 
 build_home
 mkdir -p "$out"
@@ -80,12 +100,33 @@ Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 wait_for 10 xdotool getdisplaygeometry
 
-env HOME="$home" XDG_CONFIG_HOME="$home/.config" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$binary" >"$work/pellory.log" 2>&1 &
+env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$work/data" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb \
+    "$binary" >"$work/pellory.log" 2>&1 &
 app=$!
 wait_for 20 xdotool search --onlyvisible --name '^Recent History$'
 window=$(xdotool search --onlyvisible --name '^Recent History$' | head -1)
-width=1100
-height=680
+width=1260
+height=720
 xdotool windowmove "$window" 0 0 windowsize "$window" "$width" "$height"
+wait_for 20 rows_shown
 
+# Recent History of every profile, grouped by day.
 shot recent-history
+
+# A search as you type: Ctrl+F reaches the search field.
+xdotool key ctrl+f
+xdotool type --delay 60 "google"
+shot search
+
+# The bookmark tree of every profile: the search cleared, then "All Bookmarks" in the sidebar.
+xdotool key ctrl+f ctrl+a BackSpace
+row=$(sidebar_row_y 2)
+click 60 "$row"
+shot bookmark-tree
+
+# The export sheet, from the row's own menu.
+xdotool mousemove 60 "$row" click 3
+sleep 0.3
+xdotool key Down Return
+wait_for 10 xdotool search --onlyvisible --name '^Export Bookmarks$'
+shot_window export-sheet 'Export Bookmarks'

@@ -1,5 +1,6 @@
 #include "app/CommandLineModes.h"
 
+#include "app/TerminalText.h"
 #include "app/WatchPeriod.h"
 
 #include "library/BookmarkExport.h"
@@ -24,9 +25,10 @@ void write(const QString& text)
     StandardOutput::write(text.toUtf8());
 }
 
+// Every line of the human-readable modes; titles, folder names and paths in it come from browser files.
 void printLine(const QString& text)
 {
-    write(text + u'\n');
+    write(TerminalText::visible(text) + u'\n');
 }
 
 // Numeric date and short time, in the user's locale and time zone.
@@ -94,8 +96,9 @@ int CommandLineModes::printSummary()
         }
         const qint64 icons = snapshot.sourceFavicons.value(source.id()).size();
         printLine(sourceHeading(source) + number(bookmarks) + QStringLiteral(" bookmarks, ") + number(history) +
-                  QStringLiteral(" history URLs, latest visit ") + (latest ? dateText(*latest) : QStringLiteral("none")) +
-                  QStringLiteral(", ") + number(icons) + QStringLiteral(" site icons"));
+                  QStringLiteral(" history URLs, latest visit ") +
+                  (latest ? dateText(*latest) : QStringLiteral("none")) + QStringLiteral(", ") + number(icons) +
+                  QStringLiteral(" site icons"));
 
         for (const BookmarkNode& node : snapshot.bookmarkTrees.value(source.id())) {
             qint64 folders = 0;

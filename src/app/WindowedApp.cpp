@@ -17,14 +17,15 @@
 #include <QMenuBar>
 #include <QTimer>
 
-WindowedApp::WindowedApp()
+WindowedApp::WindowedApp(Options options)
     : library_(std::make_unique<Library>()), loginItems_(LoginItems::create()), activation_(ActivationPolicy::create()),
       updateFramework_(UpdateFramework::create())
 {
     library_->start();
     LoginItem::setUpOnFirstLaunch(*loginItems_, defaults_);
     updater_ = std::make_unique<Updater>(*updateFramework_);
-    trayAvailable_ = QSystemTrayIcon::isSystemTrayAvailable();
+    trayAvailable_ = options.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable());
+    quit_ = options.quit ? std::move(options.quit) : std::function<void()>([] { QCoreApplication::quit(); });
     delegate_ = std::make_unique<AppDelegate>(*loginItems_, *activation_, defaults_, [this] { activate(); });
 }
 
@@ -32,6 +33,16 @@ WindowedApp::~WindowedApp()
 {
     delete mainWindow_;
     delete settings_;
+}
+
+MainWindow* WindowedApp::mainWindow() const
+{
+    return mainWindow_;
+}
+
+TrayIcon& WindowedApp::tray() const
+{
+    return *tray_;
 }
 
 ShellActions WindowedApp::actions()
@@ -51,7 +62,7 @@ ShellActions WindowedApp::actions()
         if (const std::optional<ExportAction> action = mainWindow_->exportAction(); action && action->open)
             action->open(ExportRequest{action->sourceID});
     };
-    actions.quit = [] { QCoreApplication::quit(); };
+    actions.quit = [this] { quit_(); };
     return actions;
 }
 
@@ -151,7 +162,7 @@ bool WindowedApp::eventFilter(QObject* watched, QEvent* event)
             delegate_->mainWindowDisappeared(otherWindowVisible());
         else if (event->type() == QEvent::Close && !trayAvailable_)
             // Without a tray nothing could bring the program back: closing its window ends it.
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, this, [this] { quit_(); });
     }
     return QObject::eventFilter(watched, event);
 }

@@ -16,7 +16,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class GeneralSettings;
 class MenuBarIcon;
@@ -30,9 +32,16 @@ class WindowedApp : public QObject {
     Q_OBJECT
 
 public:
+    // What a test replaces: whether the desktop has a tray (none: ask the desktop) and what quitting does
+    // (none: end the event loop).
+    struct Options {
+        std::optional<bool> trayAvailable;
+        std::function<void()> quit;
+    };
+
     // The windowed start, in order: the library is created and started, the login item is set up once,
     // the updater is created. Call with the application object present.
-    WindowedApp();
+    explicit WindowedApp(Options options = {});
     ~WindowedApp() override;
 
     // The scenes: the tray icon (which hands the opener over), and the moment launching has finished.
@@ -43,6 +52,10 @@ public:
     void openSettings();
     // Answers a later start of the program (the user opened it again).
     void reopen();
+
+    // The open main window, or null.
+    MainWindow* mainWindow() const;
+    TrayIcon& tray() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +72,7 @@ private:
     std::unique_ptr<Updater> updater_;
     Defaults defaults_;
     bool trayAvailable_ = false;
+    std::function<void()> quit_;
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<MenuBarIcon> menuBarIcon_;

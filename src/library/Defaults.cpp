@@ -7,6 +7,13 @@ Defaults::Defaults() : settings_(std::make_unique<QSettings>()) {}
 
 Defaults::Defaults(const QString& iniFile) : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
 
+Defaults::Defaults(std::unique_ptr<QSettings> settings) : settings_(std::move(settings)) {}
+
+Defaults Defaults::sameStore() const
+{
+    return Defaults(std::make_unique<QSettings>(settings_->fileName(), settings_->format()));
+}
+
 QStringList Defaults::stringList(QAnyStringView key) const
 {
     const QVariant value = settings_->value(key);

@@ -19,6 +19,9 @@ public:
     // The settings kept in one INI file, for tests and tools.
     explicit Defaults(const QString& iniFile);
 
+    // Another handle on the same store, for a part that keeps its own: what one writes the other reads.
+    Defaults sameStore() const;
+
     // A value that is absent or not of the asked type reads as empty, none or the fallback.
     QStringList stringList(QAnyStringView key) const;
     bool boolean(QAnyStringView key, bool fallback = false) const;
@@ -35,6 +38,7 @@ public:
     void remove(QAnyStringView key);
 
 private:
+    explicit Defaults(std::unique_ptr<QSettings> settings);
     void write(QAnyStringView key, const QVariant& value);
 
     std::unique_ptr<QSettings> settings_;

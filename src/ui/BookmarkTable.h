@@ -4,8 +4,9 @@
 // per site; the list identity that tells a new list from a re-sorted or reloaded one; and the rows that a
 // set of ids stands for in the menu and the primary action.
 
-#include "ui/BookmarkDeps.h"
+#include "ui/EditTarget.h"
 #include "ui/Grouping.h"
+#include "ui/LinkMenu.h"
 #include "ui/Refine.h"
 #include "ui/RefineKey.h"
 #include "ui/RowColumns.h"
@@ -13,6 +14,7 @@
 #include "ui/TaskToken.h"
 
 #include "sources/Bookmark.h"
+#include "sources/Opener.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -25,6 +27,25 @@
 
 class Library;
 
+// What the window hands the table; a change of any of them (or of the order, or a new snapshot) refreshes it.
+struct BookmarkTableInputs {
+    std::optional<QString> sourceID;
+    // As typed, not trimmed.
+    QString search;
+    std::optional<QString> site;
+    Grouping grouping = Grouping::none;
+    bool operator==(const BookmarkTableInputs&) const = default;
+};
+
+struct BookmarkTableOptions {
+    // The pause function (none: a precise timer) and the pool of the filter and sort.
+    RefineOptions refine;
+    // Opens one link in the browser and profile it came from.
+    std::function<void(const QString& url, const Source& source)> open = [](const QString& url, const Source& source) {
+        Opener::open(url, source);
+    };
+};
+
 class BookmarkTable : public QObject {
     Q_OBJECT
 
@@ -32,29 +53,32 @@ public:
     using Order = RowOrder<Bookmark>;
     using Key = RefineKey<Bookmark>;
 
-    struct Inputs {
-        std::optional<QString> sourceID;
-        // As typed, not trimmed.
-        QString search;
-        std::optional<QString> site;
-        Grouping grouping = Grouping::none;
+    using Inputs = BookmarkTableInputs;
+    using Options = BookmarkTableOptions;
+
+    // The context menu's arguments for a set of row ids.
+    struct MenuArguments {
+        QList<LinkItem> items;
+        std::optional<EditTarget> editTarget;
     };
 
     // Folder, then title, both ascending: the order until the user sorts.
     static Order initialOrder();
 
     // Reads library on the GUI thread and starts the first refresh at once.
-    BookmarkTable(const Library& library, Inputs inputs, std::function<void(const QString&)> onlySite = {},
-                  RefineOptions options = {}, QObject* parent = nullptr);
+    BookmarkTable(const Library& library, Inputs inputs, Options options = {}, QObject* parent = nullptr);
 
     const Library& library() const { return library_; }
     const Inputs& inputs() const { return inputs_; }
     // New inputs refresh the rows; order, selection and the column layout stay.
     void setInputs(Inputs inputs);
-    const std::function<void(const QString&)>& onlySite() const { return onlySite_; }
 
     const Order& order() const { return order_; }
     void setOrder(Order order);
+    // A header click: the column leads; a second click on the leading column reverses it.
+    void sortBy(BookmarkColumn column);
+    // The columns this table has: Source only when every source is shown.
+    QList<BookmarkColumn> columns() const;
 
     const QSet<QString>& selection() const { return selection_; }
     void setSelection(QSet<QString> selection) { selection_ = std::move(selection); }
@@ -63,20 +87,24 @@ public:
     const QList<Bookmark>& rows() const { return rows_; }
     // One section per site when grouping by site; empty means one flat list.
     const QList<RowGroup<Bookmark>>& groups() const { return groups_; }
-    int rowCount() const { return static_cast<int>(rows_.size()); }
+    qsizetype rowCount() const { return rows_.size(); }
     const std::optional<Key>& shownList() const { return shownList_; }
     int tableID() const { return tableID_; }
 
     // The rows among ids, in the order of rows; ids of rows no longer shown are ignored.
     QList<Bookmark> chosen(const QSet<QString>& ids) const;
-    QList<LinkItem> links(const QSet<QString>& ids) const;
-    // The one source of the chosen rows, with the folder of the row when only one is chosen.
-    std::optional<EditTarget> editTarget(const QSet<QString>& ids) const;
+    // The chosen rows' links; the one source of the chosen rows, with the folder of the row when only one
+    // is chosen.
+    MenuArguments menuArguments(const QSet<QString>& ids) const;
+    // Opens every chosen row, in the order of rows, one call each.
+    void open(const QSet<QString>& ids) const;
 
 Q_SIGNALS:
     // A refresh finished: rows, groups and the count are new. newList when the list identity changed
     // (tableID grew): the view starts again from the top; otherwise it keeps its place and selection.
     void published(bool newList);
+    void rowCountChanged(qsizetype count);
+    void orderChanged();
 
 private:
     Key key() const;
@@ -86,8 +114,7 @@ private:
 
     const Library& library_;
     Inputs inputs_;
-    std::function<void(const QString&)> onlySite_;
-    RefineOptions options_;
+    Options options_;
     Order order_ = initialOrder();
     QSet<QString> selection_;
     QList<Bookmark> rows_;

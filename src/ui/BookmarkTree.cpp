@@ -6,9 +6,8 @@
 
 #include <algorithm>
 
-BookmarkTree::BookmarkTree(const Library& library, std::optional<QString> sourceID,
-                           std::function<void(const QString&)> onlySite, QObject* parent)
-    : QObject(parent), library_(library), sourceID_(std::move(sourceID)), onlySite_(std::move(onlySite))
+BookmarkTree::BookmarkTree(const Library& library, std::optional<QString> sourceID, Options options, QObject* parent)
+    : QObject(parent), library_(library), sourceID_(std::move(sourceID)), options_(std::move(options))
 {
     connect(&library_, &Library::snapshotChanged, this, [this] {
         count();
@@ -33,7 +32,19 @@ void BookmarkTree::setOrder(Order order)
     if (order == order_)
         return;
     order_ = std::move(order);
+    Q_EMIT orderChanged();
     Q_EMIT rowsChanged();
+}
+
+void BookmarkTree::sortBy(BookmarkNodeColumn column)
+{
+    setOrder(clickedColumn(order_, column));
+}
+
+void BookmarkTree::open(const QSet<QString>& ids) const
+{
+    for (const LinkItem& link : links(ids))
+        options_.open(link.url, link.source);
 }
 
 bool BookmarkTree::isExpanded(const QString& folderID, int depth) const
@@ -124,9 +135,9 @@ void BookmarkTree::count()
     if (countKey_ == key)
         return;
     countKey_ = std::move(key);
-    int links = 0;
+    qsizetype links = 0;
     for (const BookmarkNode& node : rows())
         links += node.bookmarkCount();
     rowCount_ = links;
-    Q_EMIT counted(rowCount_);
+    Q_EMIT rowCountChanged(rowCount_);
 }

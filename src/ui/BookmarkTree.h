@@ -3,11 +3,13 @@
 // per source) sorted by the table's order at every level, which folders are open, which links a set of
 // rows stands for, where the edit entry of the menu leads, and how many links the tree holds.
 
-#include "ui/BookmarkDeps.h"
 #include "ui/BookmarkNodeColumns.h"
+#include "ui/EditTarget.h"
+#include "ui/LinkMenu.h"
 #include "ui/RefineKey.h"
 
 #include "sources/BookmarkNode.h"
+#include "sources/Opener.h"
 
 #include <QList>
 #include <QObject>
@@ -19,25 +21,40 @@
 
 class Library;
 
+struct BookmarkTreeOptions {
+    // Opens one link in the browser and profile it came from.
+    std::function<void(const QString& url, const Source& source)> open = [](const QString& url, const Source& source) {
+        Opener::open(url, source);
+    };
+};
+
 class BookmarkTree : public QObject {
     Q_OBJECT
 
 public:
     using Order = RowOrder<BookmarkNode>;
+    using Options = BookmarkTreeOptions;
 
-    // Reads library on the GUI thread; onlySite is handed to the link menu unchanged.
-    BookmarkTree(const Library& library, std::optional<QString> sourceID,
-                 std::function<void(const QString&)> onlySite = {}, QObject* parent = nullptr);
+    // The context menu's arguments for a set of row ids.
+    struct MenuArguments {
+        QList<LinkItem> items;
+        std::optional<EditTarget> editTarget;
+    };
+
+    // Reads library on the GUI thread.
+    BookmarkTree(const Library& library, std::optional<QString> sourceID, Options options = {},
+                 QObject* parent = nullptr);
 
     const Library& library() const { return library_; }
     const std::optional<QString>& sourceID() const { return sourceID_; }
     // Another bookmark pane: order, selection and the opened folders stay.
     void setSourceID(std::optional<QString> sourceID);
-    const std::function<void(const QString&)>& onlySite() const { return onlySite_; }
 
     // Empty: the browsers' own order.
     const Order& order() const { return order_; }
     void setOrder(Order order);
+    // A header click: the column leads; a second click on the leading column reverses it.
+    void sortBy(BookmarkNodeColumn column);
 
     const QSet<QString>& selection() const { return selection_; }
     void setSelection(QSet<QString> selection) { selection_ = std::move(selection); }
@@ -58,15 +75,19 @@ public:
     QList<LinkItem> links(const QSet<QString>& ids) const;
     // The one source (and folder) whose bookmark manager the menu opens for ids, or none.
     std::optional<EditTarget> editTarget(const QSet<QString>& ids) const;
+    MenuArguments menuArguments(const QSet<QString>& ids) const { return {links(ids), editTarget(ids)}; }
+    // Opens every link among ids, in the order of links; folders open nothing.
+    void open(const QSet<QString>& ids) const;
 
     // The links of the tree at every depth, as the last count found them.
-    int rowCount() const { return rowCount_; }
+    qsizetype rowCount() const { return rowCount_; }
 
 Q_SIGNALS:
     // The rows must be drawn again: a new source, order or snapshot.
     void rowsChanged();
+    void orderChanged();
     // Each count's result, also when it equals the last one: the window's count is shared by its tables.
-    void counted(int count);
+    void rowCountChanged(qsizetype count);
 
 private:
     // Counts again when the source or the library's generation changed since the last count.
@@ -74,10 +95,10 @@ private:
 
     const Library& library_;
     std::optional<QString> sourceID_;
-    std::function<void(const QString&)> onlySite_;
+    Options options_;
     Order order_;
     QSet<QString> selection_;
     QSet<QString> toggled_;
     std::optional<RefineKey<BookmarkNode>> countKey_;
-    int rowCount_ = 0;
+    qsizetype rowCount_ = 0;
 };

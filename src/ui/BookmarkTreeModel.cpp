@@ -1,13 +1,13 @@
 #include "ui/BookmarkTreeModel.h"
 
-#include "ui/BookmarkTreeColumns.h"
 #include "ui/LinkCells.h"
 #include "ui/Symbols.h"
 
 #include <QGuiApplication>
 #include <QPalette>
 
-BookmarkTreeModel::BookmarkTreeModel(BookmarkTree& tree, QObject* parent) : QAbstractItemModel(parent), tree_(tree)
+BookmarkTreeModel::BookmarkTreeModel(BookmarkTree& tree, QObject* parent)
+    : QAbstractItemModel(parent), tree_(tree), icons_(tree.library())
 {
     shownSource_ = tree_.sourceID();
     build(tree_.rows(), root_);
@@ -43,6 +43,7 @@ void BookmarkTreeModel::reload()
         // Another pane: a new list, from the top.
         beginResetModel();
         shownSource_ = tree_.sourceID();
+        icons_.clear();
         root_.children.clear();
         byID_.clear();
         build(std::move(nodes), root_);
@@ -60,6 +61,7 @@ void BookmarkTreeModel::reload()
 
     root_.children.clear();
     byID_.clear();
+    icons_.clear();
     build(std::move(nodes), root_);
 
     QModelIndexList after;
@@ -142,7 +144,9 @@ QVariant BookmarkTreeModel::data(const QModelIndex& index, int role) const
             // The folder symbol in the accent colour (a theme's icon keeps its own).
             return Symbols::icon(QStringLiteral("folder"), QGuiApplication::palette().color(QPalette::Highlight));
         }
-        return LinkCells::title(node.title, node.urlText(), tree_.library(), role);
+        if (role == Qt::DecorationRole)
+            return icons_.iconOfURL(node.urlText());
+        return LinkCells::title(node.title, role);
     case Column::url: return LinkCells::url(node.urlText(), role);
     case Column::added: return role == Qt::DisplayRole ? QVariant(LinkCells::dateAdded(node.dateAdded)) : QVariant();
     default: return {};
@@ -153,7 +157,21 @@ QVariant BookmarkTreeModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns)
         return {};
-    return BookmarkTreeColumns::specs()[section].header;
+    return columnSpecs().at(section).header;
+}
+
+QList<ColumnSpec> BookmarkTreeModel::columnSpecs()
+{
+    return {
+        {QStringLiteral("title"), tr("Title"), 200, 340, false},
+        {QStringLiteral("url"), tr("URL"), 160, 320, true},
+        {QStringLiteral("added"), tr("Added"), 80, 100, true},
+    };
+}
+
+QList<BookmarkNodeColumn> BookmarkTreeModel::sortColumns()
+{
+    return {BookmarkNodeColumn::title, BookmarkNodeColumn::url, BookmarkNodeColumn::dateAdded};
 }
 
 Qt::ItemFlags BookmarkTreeModel::flags(const QModelIndex& index) const

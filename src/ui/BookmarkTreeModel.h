@@ -4,6 +4,9 @@
 // so the view keeps its scroll position, selection and open folders); another source resets the model.
 
 #include "ui/BookmarkTree.h"
+#include "ui/ColumnSpec.h"
+#include "ui/SectionedModel.h"
+#include "ui/SiteIcons.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -16,17 +19,20 @@ class BookmarkTreeModel : public QAbstractItemModel {
 
 public:
     enum Column { title, url, added, columns };
-    // The node id of a row.
-    static constexpr int idRole = Qt::UserRole;
+    // The node id of a row, under the role the shared table view reads.
+    static constexpr int idRole = SectionedModel::rowIDRole;
     // Whether a row is a folder (has children, possibly none).
-    static constexpr int folderRole = Qt::UserRole + 1;
+    static constexpr int folderRole = Qt::UserRole + 10;
     // A row's depth: 0 at the top.
-    static constexpr int depthRole = Qt::UserRole + 2;
+    static constexpr int depthRole = Qt::UserRole + 11;
 
     explicit BookmarkTreeModel(BookmarkTree& tree, QObject* parent = nullptr);
     ~BookmarkTreeModel() override;
 
     BookmarkTree& tree() const { return tree_; }
+    // The columns in their order, and the sort column of each.
+    static QList<ColumnSpec> columnSpecs();
+    static QList<BookmarkNodeColumn> sortColumns();
     // The row of the node with that id, or an invalid index.
     QModelIndex indexOf(const QString& id, int column = 0) const;
 
@@ -61,4 +67,5 @@ private:
     Item root_;
     QHash<QString, Item*> byID_;
     std::optional<QString> shownSource_;
+    SiteIcons icons_;
 };

@@ -11,9 +11,14 @@
 namespace {
 
 struct Bound {
-    QDateTime start;
+    qint64 start; // milliseconds since the epoch
     QString title;
 };
+
+qint64 startOf(const QDate& day)
+{
+    return day.startOfDay().toMSecsSinceEpoch();
+}
 
 // The section starts before the months, latest first; the first one a visit lies at or after wins.
 std::array<Bound, 5> bounds(const QDateTime& now, const QLocale& locale)
@@ -22,12 +27,11 @@ std::array<Bound, 5> bounds(const QDateTime& now, const QLocale& locale)
     const int sinceWeekStart = (day.dayOfWeek() - static_cast<int>(locale.firstDayOfWeek()) + 7) % 7;
     const QDate weekStart = day.addDays(-sinceWeekStart);
     return {{
-        {day.startOfDay(), QCoreApplication::translate("RowGroups", "Today")},
-        {day.addDays(-1).startOfDay(), QCoreApplication::translate("RowGroups", "Yesterday")},
-        {weekStart.startOfDay(), QCoreApplication::translate("RowGroups", "Earlier This Week")},
-        {weekStart.addDays(-7).startOfDay(), QCoreApplication::translate("RowGroups", "Last Week")},
-        {QDate(day.year(), day.month(), 1).startOfDay(),
-         QCoreApplication::translate("RowGroups", "Earlier This Month")},
+        {startOf(day), QCoreApplication::translate("RowGroups", "Today")},
+        {startOf(day.addDays(-1)), QCoreApplication::translate("RowGroups", "Yesterday")},
+        {startOf(weekStart), QCoreApplication::translate("RowGroups", "Earlier This Week")},
+        {startOf(weekStart.addDays(-7)), QCoreApplication::translate("RowGroups", "Last Week")},
+        {startOf(QDate(day.year(), day.month(), 1)), QCoreApplication::translate("RowGroups", "Earlier This Month")},
     }};
 }
 
@@ -38,20 +42,29 @@ QList<RowGroup<HistoryItem>> dayGroups(const QList<HistoryItem>& items, bool new
 {
     const std::array<Bound, 5> named = bounds(now, locale);
     QList<RowGroup<HistoryItem>> groups;
-    QList<QDateTime> starts;
+    QList<qint64> starts;
     QHash<QString, qsizetype> byTitle;
+    // Formatting a month's title costs far more than the rest of a row's work: once per month.
+    QHash<int, Bound> months;
     for (const HistoryItem& item : items) {
+        const qint64 visited = item.lastVisit.toMSecsSinceEpoch();
         const auto bound = std::find_if(named.begin(), named.end(),
-                                        [&](const Bound& candidate) { return item.lastVisit >= candidate.start; });
-        QDateTime start;
+                                        [&](const Bound& candidate) { return visited >= candidate.start; });
+        qint64 start = 0;
         QString title;
         if (bound != named.end()) {
             start = bound->start;
             title = bound->title;
         } else {
-            const QDate visited = item.lastVisit.toLocalTime().date();
-            start = QDate(visited.year(), visited.month(), 1).startOfDay();
-            title = locale.toString(visited, u"MMMM yyyy");
+            const QDate date = item.lastVisit.toLocalTime().date();
+            auto month = months.constFind(date.year() * 12 + date.month());
+            if (month == months.constEnd()) {
+                const QDate first(date.year(), date.month(), 1);
+                month = months.insert(date.year() * 12 + date.month(),
+                                      {startOf(first), locale.toString(first, u"MMMM yyyy")});
+            }
+            start = month->start;
+            title = month->title;
         }
         auto found = byTitle.constFind(title);
         if (found == byTitle.constEnd()) {

@@ -4,8 +4,8 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +17,7 @@ QLabel* captionLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     label->setFont(font);
@@ -44,45 +45,64 @@ ExportSheet::ExportSheet(Library& library, Defaults& defaults, std::optional<QSt
     title->setFont(headline);
     layout->addWidget(title);
 
-    auto* form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    // Labels in the first column, the pickers in the second; each format's description under its title.
+    auto* form = new QGridLayout;
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(2);
+    form->setColumnStretch(1, 1);
     from_ = new QComboBox(this);
     from_->setObjectName(QStringLiteral("from"));
     from_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    form->addRow(tr("From:"), from_);
+    auto* fromLabel = new QLabel(tr("From:"), this);
+    fromLabel->setBuddy(from_);
+    form->addWidget(fromLabel, 0, 0);
+    form->addWidget(from_, 0, 1, Qt::AlignLeft);
+    form->setRowMinimumHeight(1, 12);
+    form->addWidget(new QLabel(tr("Format:"), this), 2, 0);
 
-    auto* formatBox = new QWidget(this);
-    auto* formatLayout = new QVBoxLayout(formatBox);
-    formatLayout->setContentsMargins(0, 0, 0, 0);
     formats_ = new QButtonGroup(this);
     const QList<BookmarkExport> cases = BookmarkExport::allCases();
+    QList<QLabel*> descriptions;
+    const int indent = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                       style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+    int row = 2;
     for (qsizetype i = 0; i < cases.size(); ++i) {
         const ExportPanel::FormatText text = ExportPanel::text(cases.at(i));
-        auto* button = new QRadioButton(text.title, formatBox);
+        auto* button = new QRadioButton(text.title, this);
         button->setObjectName(cases.at(i).rawValue());
         button->setChecked(cases.at(i) == panel_.format());
         formats_->addButton(button, static_cast<int>(i));
-        auto* choice = new QVBoxLayout;
-        choice->setSpacing(2);
-        choice->addWidget(button);
-        QLabel* description = captionLabel(text.description, formatBox);
+        form->addWidget(button, row++, 1);
+        QLabel* description = captionLabel(text.description, this);
         // Under the button's text, not under its indicator.
-        description->setIndent(style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
-                               style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing));
-        choice->addWidget(description);
-        formatLayout->addLayout(choice);
+        description->setContentsMargins(indent, 0, 0, 0);
+        descriptions.append(description);
+        form->addWidget(description, row++, 1);
+        form->setRowMinimumHeight(row++, 8);
     }
-    form->addRow(tr("Format:"), formatBox);
     layout->addLayout(form);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    QPushButton* exportButton = buttons->addButton(tr("Export\u2026"), QDialogButtonBox::AcceptRole);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setAutoDefault(false);
+    buttons->addWidget(cancel);
+    auto* exportButton = new QPushButton(tr("Export\u2026"), this);
     exportButton->setObjectName(QStringLiteral("export"));
     exportButton->setDefault(true);
-    layout->addWidget(buttons);
+    buttons->addWidget(exportButton);
+    layout->addLayout(buttons);
+    // Wrapped descriptions need the height that goes with the fixed width: lay out once at that width,
+    // then keep each description as tall as its lines.
+    resize(width(), layout->totalSizeHint().height());
+    layout->activate();
+    for (QLabel* description : descriptions)
+        description->setMinimumHeight(description->heightForWidth(description->width()));
+    layout->invalidate();
+    setFixedHeight(layout->totalSizeHint().height());
 
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(exportButton, &QPushButton::clicked, this, &ExportSheet::exportChosen);
     connect(formats_, &QButtonGroup::idClicked, this, [this, cases](int id) { panel_.setFormat(cases.at(id)); });
     connect(from_, &QComboBox::activated, this, [this](int index) {

@@ -57,7 +57,8 @@ HistoryTable::HistoryTable(Library& library, Mode mode, Inputs inputs, Options o
     if (mode_ == Mode::mostVisited)
         inputs_.sourceID.reset();
     connect(&library_, &Library::generationChanged, this, &HistoryTable::restart);
-    restart();
+    // Once the owner has connected to the table: a run can publish without ever waiting.
+    QMetaObject::invokeMethod(this, &HistoryTable::restart, Qt::QueuedConnection);
 }
 
 HistoryTable::~HistoryTable() = default;

@@ -1,11 +1,6 @@
 #include "ui/LinkCells.h"
 
-#include "ui/SiteIcon.h"
 #include "ui/Symbols.h"
-
-#include "library/Library.h"
-
-#include "sources/Site.h"
 
 #include <QBrush>
 #include <QLocale>
@@ -19,15 +14,11 @@ QString oneLine(QString text)
     return text.replace(lineBreaks, QStringLiteral(" "));
 }
 
-QVariant title(const QString& title, const QString& url, const Library& library, int role)
+QVariant title(const QString& title, int role)
 {
     switch (role) {
     case Qt::DisplayRole: return oneLine(title);
     case Qt::ToolTipRole: return title;
-    case Qt::DecorationRole: {
-        const std::optional<QString> site = Site::name(url);
-        return SiteIcon{site ? library.favicon(*site) : QImage()}.icon();
-    }
     default: return {};
     }
 }

@@ -9,11 +9,9 @@
 
 #include <optional>
 
-class Library;
-
 namespace LinkCells {
-// The title on one line with the site's favicon (a globe without one); the full title as its tooltip.
-QVariant title(const QString& title, const QString& url, const Library& library, int role);
+// The title on one line, the full title as its tooltip (the site's icon comes from SiteIcons).
+QVariant title(const QString& title, int role);
 // The URL on one line, dimmed, with itself as its tooltip.
 QVariant url(const QString& url, int role);
 // Year, abbreviated month name and day in the user's locale; empty without a date.

@@ -3,6 +3,7 @@
 #include "ui/DetailPlaceholder.h"
 #include "ui/ExportSheet.h"
 #include "ui/FullDiskAccessBanner.h"
+#include "ui/HistoryView.h"
 #include "ui/MainToolbar.h"
 #include "ui/Sidebar.h"
 #include "ui/SiteFilterBar.h"
@@ -118,16 +119,25 @@ void MainWindow::showDetail(const ContentView::Detail& detail)
 {
     if (shownDetail_ == detail)
         return;
+    using Kind = ContentView::Detail::Kind;
+    const bool sameTable = shownDetail_ && shownDetail_->kind == detail.kind;
     shownDetail_ = detail;
+    // The same table keeps its order, selection and place; only its inputs change.
+    if (sameTable) {
+        if (auto* history = qobject_cast<HistoryView*>(content_)) {
+            history->setInputs({detail.sourceID, detail.search, detail.site, detail.grouping});
+            return;
+        }
+    }
     QWidget* next = nullptr;
     switch (detail.kind) {
-    case ContentView::Detail::Kind::placeholder:
+    case Kind::placeholder:
         next = new DetailPlaceholder(QStringLiteral("sidebar.left"), tr("Pick something in the sidebar"));
         break;
-    case ContentView::Detail::Kind::recentHistory:
-    case ContentView::Detail::Kind::mostVisited:
-    case ContentView::Detail::Kind::bookmarkTree:
-    case ContentView::Detail::Kind::bookmarkTable: next = new QWidget; break;
+    case Kind::recentHistory:
+    case Kind::mostVisited: next = historyView(detail); break;
+    case Kind::bookmarkTree:
+    case Kind::bookmarkTable: next = new QWidget; break;
     }
     if (content_) {
         detailLayout_->removeWidget(content_);
@@ -135,6 +145,27 @@ void MainWindow::showDetail(const ContentView::Detail& detail)
     }
     content_ = next;
     detailLayout_->addWidget(content_, 1);
+}
+
+QWidget* MainWindow::historyView(const ContentView::Detail& detail)
+{
+    const HistoryTable::Mode mode = detail.kind == ContentView::Detail::Kind::mostVisited
+                                        ? HistoryTable::Mode::mostVisited
+                                        : HistoryTable::Mode::recent;
+    auto* view = new HistoryView(view_.library(), mode, {detail.sourceID, detail.search, detail.site, detail.grouping},
+                                 view_.defaults().sameStore());
+    view->setOnlySite([this](const QString& site) { view_.onlySite(site); });
+    // Every publish writes the count and the capped flag, also values equal to the last table's; queued,
+    // since the table emits before it has updated both.
+    HistoryTable* table = &view->table();
+    connect(
+        table, &HistoryTable::published, table,
+        [this, table] {
+            view_.setRowCount(static_cast<int>(table->rowCount()));
+            view_.setIsCapped(table->isCapped());
+        },
+        Qt::QueuedConnection);
+    return view;
 }
 
 void MainWindow::showExportSheet()
@@ -147,6 +178,7 @@ void MainWindow::showExportSheet()
         sheet_->disconnect(this);
         sheet_->close();
         sheet_->deleteLater();
+        sheet_ = nullptr;
     }
     if (!request)
         return;

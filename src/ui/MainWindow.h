@@ -51,6 +51,7 @@ protected:
 private:
     void render();
     void showDetail(const ContentView::Detail& detail);
+    QWidget* historyView(const ContentView::Detail& detail);
     void showStrips();
     void showExportSheet();
     void restorePlace();

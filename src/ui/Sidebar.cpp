@@ -42,8 +42,10 @@ void Sidebar::show(const QList<ContentView::SidebarSection>& sections, const std
             header->setFont(font);
             header->setForeground(palette().color(QPalette::PlaceholderText));
             // Room above every section but the first.
-            if (count() > 1)
-                header->setSizeHint(QSize(0, fontMetrics().height() * 2 + 4));
+            if (count() > 1) {
+                header->setSizeHint(QSize(0, fontMetrics().height() * 2));
+                header->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
+            }
             for (const ContentView::SidebarRow& row : section.rows) {
                 auto* item = new QListWidgetItem(Symbols::icon(row.symbol), row.text, this);
                 item->setData(rowRole, rows_.size());

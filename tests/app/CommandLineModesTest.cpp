@@ -30,26 +30,29 @@ protected:
         chrome.insert(QStringLiteral("Default"), profileEntry(QStringLiteral("Work")));
         chrome.insert(QStringLiteral("Profile 2"), profileEntry(QStringLiteral("Home")));
         writeLocalState(Source::Kind::chrome, chrome);
-        writeLocalState(Source::Kind::edge, QJsonObject{{QStringLiteral("Default"), profileEntry(QStringLiteral("Main"))}});
+        writeLocalState(Source::Kind::edge,
+                        QJsonObject{{QStringLiteral("Default"), profileEntry(QStringLiteral("Main"))}});
 
         const Source work = source(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Work"));
-        writeBookmarks(work, QJsonObject{
-                                 {QStringLiteral("bookmark_bar"),
-                                  folder(QStringLiteral("1"), QStringLiteral("Bookmarks bar"),
-                                         {link(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("https://a.example/")),
-                                          folder(QStringLiteral("3"), QStringLiteral("Sub"),
-                                                 {link(QStringLiteral("4"), QStringLiteral("B"),
-                                                       QStringLiteral("https://b.example/"))})})},
-                                 {QStringLiteral("other"), folder(QStringLiteral("5"), QStringLiteral("Other"), {})},
-                             });
-        historyPath_ = writeHistory(work, {
-                                              {1, QStringLiteral("https://www.example.com/one"), QStringLiteral("One"),
-                                               chromiumTime(unixMs(2, 10)), 5, 0},
-                                              {2, QStringLiteral("https://example.com:8080/two"), QStringLiteral("Two"),
-                                               chromiumTime(unixMs(3, 10)), 9, 0},
-                                              {3, QStringLiteral("https://other.org/"), std::nullopt,
-                                               chromiumTime(unixMs(1, 10)), 1, 0},
-                                          });
+        writeBookmarks(
+            work,
+            QJsonObject{
+                {QStringLiteral("bookmark_bar"),
+                 folder(
+                     QStringLiteral("1"), QStringLiteral("Bookmarks bar"),
+                     {link(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("https://a.example/")),
+                      folder(QStringLiteral("3"), QStringLiteral("Sub"),
+                             {link(QStringLiteral("4"), QStringLiteral("B"), QStringLiteral("https://b.example/"))})})},
+                {QStringLiteral("other"), folder(QStringLiteral("5"), QStringLiteral("Other"), {})},
+            });
+        historyPath_ = writeHistory(
+            work, {
+                      {1, QStringLiteral("https://www.example.com/one"), QStringLiteral("One"),
+                       chromiumTime(unixMs(2, 10)), 5, 0},
+                      {2, QStringLiteral("https://example.com:8080/two"), QStringLiteral("Two"),
+                       chromiumTime(unixMs(3, 10)), 9, 0},
+                      {3, QStringLiteral("https://other.org/"), std::nullopt, chromiumTime(unixMs(1, 10)), 1, 0},
+                  });
         writeHistory(source(Source::Kind::chrome, QStringLiteral("Profile 2"), QStringLiteral("Home")),
                      {{1, QStringLiteral("https://example.com/home"), QStringLiteral("Home page"),
                        chromiumTime(unixMs(4, 10)), 2, 0}});
@@ -58,9 +61,9 @@ protected:
                        chromiumTime(unixMs(5, 10)), 7, 0}});
 
         using namespace SafariFixture;
-        writeBookmarks(top({list(QStringLiteral("U1"), QStringLiteral("BookmarksBar"),
-                                 {leaf(QStringLiteral("U2"), QStringLiteral("https://apple.example/"),
-                                       QStringLiteral("Apple"))})}));
+        writeBookmarks(top(
+            {list(QStringLiteral("U1"), QStringLiteral("BookmarksBar"),
+                  {leaf(QStringLiteral("U2"), QStringLiteral("https://apple.example/"), QStringLiteral("Apple"))})}));
         const double fourthOfJanuary = double(unixMs(4, 9)) / 1000 - 978307200;
         SafariFixture::writeHistory({{1, QStringLiteral("https://apple.example/store"), 3}},
                                     {{1, fourthOfJanuary, QStringLiteral("Store")}});
@@ -122,14 +125,18 @@ TEST_F(CommandLineModesTest, Summary)
     const Run result = run({QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--summary")});
     EXPECT_EQ(result.status, 0);
     const auto [lines, last] = split(result);
-    EXPECT_EQ(lines, (QStringList{
-                         QStringLiteral("Safari \u00B7 Safari: 1 bookmarks, 1 history URLs, latest visit 1/4/26 9:00 AM, 0 site icons"),
-                         QStringLiteral("  Favorites: 1 bookmarks, 0 folders"),
-                         QStringLiteral("Chrome \u00B7 Work: 2 bookmarks, 3 history URLs, latest visit 1/3/26 10:00 AM, 0 site icons"),
-                         QStringLiteral("  Bookmarks bar: 2 bookmarks, 1 folders"),
-                         QStringLiteral("Chrome \u00B7 Home: 0 bookmarks, 1 history URLs, latest visit 1/4/26 10:00 AM, 0 site icons"),
-                         QStringLiteral("Turned off in Settings: Edge - Main"),
-                     }))
+    EXPECT_EQ(lines,
+              (QStringList{
+                  QStringLiteral(
+                      "Safari \u00B7 Safari: 1 bookmarks, 1 history URLs, latest visit 1/4/26 9:00 AM, 0 site icons"),
+                  QStringLiteral("  Favorites: 1 bookmarks, 0 folders"),
+                  QStringLiteral(
+                      "Chrome \u00B7 Work: 2 bookmarks, 3 history URLs, latest visit 1/3/26 10:00 AM, 0 site icons"),
+                  QStringLiteral("  Bookmarks bar: 2 bookmarks, 1 folders"),
+                  QStringLiteral(
+                      "Chrome \u00B7 Home: 0 bookmarks, 1 history URLs, latest visit 1/4/26 10:00 AM, 0 site icons"),
+                  QStringLiteral("Turned off in Settings: Edge - Main"),
+              }))
         << result.output.toStdString();
     EXPECT_EQ(last, QStringLiteral("Read in Ns"));
 }
@@ -153,7 +160,8 @@ TEST_F(CommandLineModesTest, SearchSiteAndTop)
           QStringLiteral("  1/2/26 10:00 AM  One")},
          u"3 matches in Ns"},
         {{QStringLiteral("--site"), QStringLiteral("Example.com")}, {}, u"0 matches in Ns"},
-        {{QStringLiteral("--search"), QStringLiteral("example"), QStringLiteral("--site"), QStringLiteral("example.com")},
+        {{QStringLiteral("--search"), QStringLiteral("example"), QStringLiteral("--site"),
+          QStringLiteral("example.com")},
          {},
          u"0 matches in Ns"},
         {{QStringLiteral("--search")},
@@ -198,8 +206,8 @@ TEST_F(CommandLineModesTest, ExportAndItsFormats)
     EXPECT_EQ(nothing.status, 0);
     EXPECT_FALSE(nothing.output.contains(QStringLiteral("example")));
 
-    for (const QStringList& bad : {QStringList{QStringLiteral("--export")},
-                                   QStringList{QStringLiteral("--export"), QStringLiteral("HTML")}}) {
+    for (const QStringList& bad :
+         {QStringList{QStringLiteral("--export")}, QStringList{QStringLiteral("--export"), QStringLiteral("HTML")}}) {
         const Run result = run(bad);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.output, QStringLiteral("Formats: html, markdown, csv\n"));

@@ -21,10 +21,7 @@ TEST(CommandLineSignals, EndingSignalsRemoveTheLiveCopiesAndExitWith128PlusTheSi
 {
     // A History whose urls table never ends keeps the run inside its query, its copy in place.
     const TempHome home;
-    QJsonObject cache;
-    cache.insert(QStringLiteral("Default"), profileEntry(QStringLiteral("Me")));
-    writeLocalState(Source::Kind::chrome, cache);
-    const Source profile = source(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Me"));
+    const Source profile = writeOneProfile(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Me"));
     TestDatabase(profileFolder(profile) + QStringLiteral("/History"))
         .exec(QStringLiteral("CREATE VIEW urls AS WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r) "
                              "SELECT i AS id, 'https://a.example/' AS url, 't' AS title, i AS last_visit_time, "

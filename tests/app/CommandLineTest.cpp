@@ -60,10 +60,9 @@ TEST(CommandLine, WatchSeconds)
         std::initializer_list<const char*> arguments;
         double seconds;
     } cases[] = {
-        {{"--watch", "2.7"}, 2.7}, {{"--watch"}, 60},          {{"--watch", "soon"}, 60},
-        {{"--watch", "-3"}, -3},   {{"--watch", "0"}, 0},      {{"--watch", "1e300"}, 60},
-        {{"--watch", "inf"}, 60},  {{"--watch", "nan"}, 60},   {{"--watch", " 5"}, 60},
-        {{"--watch", "5s"}, 60},   {{"--watch", "30", "x"}, 30},
+        {{"--watch", "2.7"}, 2.7}, {{"--watch"}, 60},          {{"--watch", "soon"}, 60},    {{"--watch", "-3"}, -3},
+        {{"--watch", "0"}, 0},     {{"--watch", "1e300"}, 60}, {{"--watch", "inf"}, 60},     {{"--watch", "nan"}, 60},
+        {{"--watch", " 5"}, 60},   {{"--watch", "5s"}, 60},    {{"--watch", "30", "x"}, 30},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(CommandLine::parse(args(c.arguments)).seconds, c.seconds)

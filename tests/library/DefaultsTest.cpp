@@ -31,6 +31,19 @@ TEST_F(DefaultsTest, StringListsReadBackAsWrittenFromAFreshStore)
     }
 }
 
+TEST_F(DefaultsTest, AHandleOnTheSameStoreReadsWhatTheOtherWrites)
+{
+    Defaults first(file());
+    first.setString("text", QStringLiteral("before"));
+    Defaults second = first.sameStore();
+    EXPECT_EQ(second.string("text"), QStringLiteral("before"));
+    second.setStringList("list", {QStringLiteral("one")});
+    first.setString("text", QStringLiteral("after"));
+    EXPECT_EQ(first.stringList("list"), QStringList{QStringLiteral("one")});
+    EXPECT_EQ(second.string("text"), QStringLiteral("after"));
+    EXPECT_EQ(Defaults(file()).string("text"), QStringLiteral("after"));
+}
+
 TEST_F(DefaultsTest, ValuesOfAnotherTypeReadAsEmpty)
 {
     Defaults defaults(file());

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -113,6 +115,15 @@ TEST(Applications, UnusableEntryFallsBackToTheExecutableOnPath)
         machine.entry(u"home/.local/share"_s, u"google-chrome.desktop"_s, c.body);
         EXPECT_EQ(Applications::system().find(chrome), (Application{onPath, {}, u"google-chrome"_s})) << c.what;
     }
+
+    // Things that are no desktop entry at all are passed over at once, neither blocking nor read to no end.
+    const QString entry = machine.root() + u"/home/.local/share/applications/google-chrome.desktop"_s;
+    QFile::remove(entry);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(entry).constData(), 0600), 0);
+    EXPECT_EQ(Applications::system().find(chrome), (Application{onPath, {}, u"google-chrome"_s})) << "a FIFO";
+    QFile::remove(entry);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, entry));
+    EXPECT_EQ(Applications::system().find(chrome), (Application{onPath, {}, u"google-chrome"_s})) << "a device";
 
     // The stable executable comes first; without any, the browser is not installed.
     const QString stable = machine.program(u"bin/google-chrome-stable"_s);

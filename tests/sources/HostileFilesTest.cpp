@@ -41,10 +41,7 @@ TEST(HostileFiles, ReadsFailAtOnce)
 {
     for (const Stand stand : {Stand::fifo, Stand::zeroDevice, Stand::folder}) {
         const TempHome home;
-        QJsonObject cache;
-        cache.insert(QStringLiteral("Default"), profileEntry(QStringLiteral("Me")));
-        writeLocalState(Source::Kind::chrome, cache);
-        const Source profile = source(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Me"));
+        const Source profile = writeOneProfile(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Me"));
         putInPlace(profileFolder(profile) + QStringLiteral("/History"), stand);
         putInPlace(profileFolder(profile) + QStringLiteral("/Bookmarks"), stand);
         putInPlace(SafariFixture::folder() + QStringLiteral("/Bookmarks.plist"), stand);
@@ -148,10 +145,7 @@ TEST(HostileFiles, HugeFilesAreRefusedBeforeTheyAreRead)
         ASSERT_TRUE(file.resize(qint64(1) << 40));
     };
     const TempHome home;
-    QJsonObject cache;
-    cache.insert(QStringLiteral("Default"), profileEntry(QStringLiteral("Me")));
-    writeLocalState(Source::Kind::chrome, cache);
-    const Source profile = source(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Me"));
+    const Source profile = writeOneProfile(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Me"));
     const QString bookmarks = profileFolder(profile) + QStringLiteral("/Bookmarks");
     makeHuge(bookmarks);
     makeHuge(SafariFixture::folder() + QStringLiteral("/Bookmarks.plist"));
@@ -196,10 +190,7 @@ TEST(HostileFiles, EndlessQueriesAreCutOffAndLeaveNoCopyBehind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TempHome home;
-        QJsonObject cache;
-        cache.insert(QStringLiteral("Default"), profileEntry(QStringLiteral("Me")));
-        writeLocalState(Source::Kind::chrome, cache);
-        const Source profile = source(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Me"));
+        const Source profile = writeOneProfile(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Me"));
         TestDatabase(profileFolder(profile) + u'/' + QLatin1StringView(c.file)).exec(c.view);
 
         const ReadError error = readErrorOf([&] { c.read(profile); });

@@ -12,17 +12,17 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QLatin1StringView urlsTable(
-    "CREATE TABLE urls(id INTEGER PRIMARY KEY AUTOINCREMENT,url LONGVARCHAR,title LONGVARCHAR,"
-    "visit_count INTEGER DEFAULT 0 NOT NULL,typed_count INTEGER DEFAULT 0 NOT NULL,"
-    "last_visit_time INTEGER NOT NULL,hidden INTEGER DEFAULT 0 NOT NULL);"
-    "CREATE INDEX urls_url_index ON urls (url);");
+const QLatin1StringView
+    urlsTable("CREATE TABLE urls(id INTEGER PRIMARY KEY AUTOINCREMENT,url LONGVARCHAR,title LONGVARCHAR,"
+              "visit_count INTEGER DEFAULT 0 NOT NULL,typed_count INTEGER DEFAULT 0 NOT NULL,"
+              "last_visit_time INTEGER NOT NULL,hidden INTEGER DEFAULT 0 NOT NULL);"
+              "CREATE INDEX urls_url_index ON urls (url);");
 
-const QLatin1StringView faviconTables(
-    "CREATE TABLE favicons(id INTEGER PRIMARY KEY,url LONGVARCHAR NOT NULL,icon_type INTEGER DEFAULT 1);"
-    "CREATE TABLE favicon_bitmaps(id INTEGER PRIMARY KEY,icon_id INTEGER NOT NULL,"
-    "last_updated INTEGER DEFAULT 0,image_data BLOB,width INTEGER DEFAULT 0,height INTEGER DEFAULT 0);"
-    "CREATE TABLE icon_mapping(id INTEGER PRIMARY KEY,page_url LONGVARCHAR,icon_id INTEGER);");
+const QLatin1StringView
+    faviconTables("CREATE TABLE favicons(id INTEGER PRIMARY KEY,url LONGVARCHAR NOT NULL,icon_type INTEGER DEFAULT 1);"
+                  "CREATE TABLE favicon_bitmaps(id INTEGER PRIMARY KEY,icon_id INTEGER NOT NULL,"
+                  "last_updated INTEGER DEFAULT 0,image_data BLOB,width INTEGER DEFAULT 0,height INTEGER DEFAULT 0);"
+                  "CREATE TABLE icon_mapping(id INTEGER PRIMARY KEY,page_url LONGVARCHAR,icon_id INTEGER);");
 
 QString freshDatabase(const QString& path)
 {
@@ -71,6 +71,12 @@ void ChromiumFixture::writeLocalState(Source::Kind kind, const QJsonObject& info
     }
 }
 
+Source ChromiumFixture::writeOneProfile(Source::Kind kind, const QString& profile, const QString& name)
+{
+    writeLocalState(kind, QJsonObject{{profile, profileEntry(name)}});
+    return source(kind, profile, name);
+}
+
 QJsonObject ChromiumFixture::profileEntry(const QString& name)
 {
     return QJsonObject{{QStringLiteral("name"), name}};
@@ -110,8 +116,8 @@ QString ChromiumFixture::writeHistory(const Source& source, const QList<UrlRow>&
     for (const UrlRow& row : rows) {
         db.run(QStringLiteral("INSERT INTO urls (id, url, title, visit_count, last_visit_time, hidden) "
                               "VALUES (?, ?, ?, ?, ?, ?)"),
-               {row.id, TestDatabase::nullable(row.url), TestDatabase::nullable(row.title), row.visitCount, row.lastVisitTime,
-                row.hidden});
+               {row.id, TestDatabase::nullable(row.url), TestDatabase::nullable(row.title), row.visitCount,
+                row.lastVisitTime, row.hidden});
     }
     db.exec(QStringLiteral("COMMIT"));
     return path;

@@ -28,6 +28,8 @@ void writeFile(const QString& path, const QByteArray& bytes);
 void writeLocalState(Source::Kind kind, const QJsonObject& infoCache, bool makeFolders = true);
 // One "info_cache" entry with just a "name".
 QJsonObject profileEntry(const QString& name);
+// Writes a "Local State" that lists the one profile (its folder created) and returns its source.
+Source writeOneProfile(Source::Kind kind, const QString& profile, const QString& name);
 
 // Bookmark nodes as the "Bookmarks" file holds them; dateAdded in Chromium microseconds, as text.
 QJsonObject link(const QString& id, const QString& name, const QString& url, const QString& dateAdded = {});
@@ -63,4 +65,4 @@ QString writeFavicons(const Source& source, const QList<Bitmap>& bitmaps, const 
 // Chromium's time value (microseconds since 1601-01-01 UTC) of a moment given in Unix milliseconds.
 qint64 chromiumTime(qint64 unixMilliseconds);
 
-}
+} // namespace ChromiumFixture

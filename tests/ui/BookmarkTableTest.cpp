@@ -46,7 +46,7 @@ protected:
     // A table whose pauses are a millisecond long, after its first rows arrived.
     std::unique_ptr<BookmarkTable> table(BookmarkTable::Inputs in)
     {
-        auto made = std::make_unique<BookmarkTable>(fixture.library(), std::move(in), nullptr, options);
+        auto made = std::make_unique<BookmarkTable>(fixture.library(), std::move(in), options());
         EXPECT_TRUE(EventWait::until([&] { return made->tableID() > 0; }));
         return made;
     }
@@ -59,7 +59,15 @@ protected:
 
     BookmarkLibrary fixture{{{u"Default"_s, defaultTree()},
                              {u"Work"_s, {B::link(u"Work"_s, u"w"_s, u"News at work"_s, u"https://news.test/w"_s)}}}};
-    RefineOptions options{[](std::chrono::milliseconds) -> QCoro::Task<> { co_await pauseFor(1ms); }, nullptr};
+    BookmarkTable::Options options()
+    {
+        BookmarkTable::Options options;
+        options.refine.pause = [](std::chrono::milliseconds) -> QCoro::Task<> { co_await pauseFor(1ms); };
+        options.open = [this](const QString& url, const Source& source) { opened.append({url, source.id()}); };
+        return options;
+    }
+
+    QList<std::pair<QString, QString>> opened;
 };
 
 TEST_F(BookmarkTableLogic, KeepsTheSourcesSiteAndEveryWordSortedByFolderThenTitle)
@@ -175,16 +183,21 @@ TEST_F(BookmarkTableLogic, AStaleRunLeavesTheRowsAndGoneTablesAlone)
     EXPECT_EQ(spy.size(), 0);
 }
 
-TEST_F(BookmarkTableLogic, ChosenRowsFollowTheTableAndGiveTheMenusArguments)
+TEST_F(BookmarkTableLogic, ChosenRowsFollowTheTableForTheMenuAndTheOpening)
 {
     const auto made = table(inputs(std::nullopt));
     const Source chrome = fixture.source(u"Default"_s);
-    const QSet<QString> two = {u"chrome/Default/n2"_s, u"chrome/Work/w"_s, u"gone"_s};
-    EXPECT_EQ(idsOf(made->chosen(two)), (QStringList{u"chrome/Work/w"_s, u"chrome/Default/n2"_s}));
-    const QList<LinkItem> links = made->links(two);
-    ASSERT_EQ(links.size(), 2);
-    EXPECT_EQ(links[0], (LinkItem{u"https://news.test/w"_s, fixture.source(u"Work"_s)}));
-    EXPECT_EQ(links[1], (LinkItem{u"https://news.test/sport"_s, chrome}));
+    const QSet<QString> three = {u"chrome/Default/n2"_s, u"chrome/Work/w"_s, u"chrome/Default/note"_s, u"gone"_s};
+    EXPECT_EQ(idsOf(made->chosen(three)),
+              (QStringList{u"chrome/Work/w"_s, u"chrome/Default/note"_s, u"chrome/Default/n2"_s}));
+
+    made->open(three);
+    EXPECT_EQ(opened, (QList<std::pair<QString, QString>>{{u"https://news.test/w"_s, u"chrome/Work"_s},
+                                                          {u"data:text/plain,hello"_s, u"chrome/Default"_s},
+                                                          {u"https://news.test/sport"_s, u"chrome/Default"_s}}));
+    const QList<LinkItem> items = made->menuArguments(three).items;
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0], (LinkItem{u"https://news.test/w"_s, fixture.source(u"Work"_s)}));
 
     struct Case {
         QSet<QString> ids;
@@ -192,11 +205,29 @@ TEST_F(BookmarkTableLogic, ChosenRowsFollowTheTableAndGiveTheMenusArguments)
     } cases[] = {
         {{u"chrome/Default/n1"_s}, EditTarget{chrome, u"chrome/Default/news"_s}},
         {{u"chrome/Default/n1"_s, u"chrome/Default/docs"_s}, EditTarget{chrome, std::nullopt}},
-        {two, std::nullopt},
+        {three, std::nullopt},
         {{u"gone"_s}, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(made->editTarget(c.ids), c.expected);
+        EXPECT_EQ(made->menuArguments(c.ids).editTarget, c.expected);
+    EXPECT_TRUE(made->menuArguments({u"gone"_s}).items.isEmpty());
+}
+
+TEST_F(BookmarkTableLogic, HeaderClicksLeadWithTheColumnAndReverseOnTheSecondClick)
+{
+    const auto made = table(inputs(std::nullopt));
+    EXPECT_EQ(made->columns().size(), 5);
+    made->sortBy(BookmarkColumn::title);
+    EXPECT_EQ(made->order(), (BookmarkTable::Order{{BookmarkColumn::title, SortOrder::forward},
+                                                   {BookmarkColumn::folder, SortOrder::forward}}));
+    made->sortBy(BookmarkColumn::title);
+    EXPECT_EQ(made->order().first(), (SortComparator<BookmarkColumn>{BookmarkColumn::title, SortOrder::reverse}));
+    ASSERT_TRUE(EventWait::until([&] {
+        return idsOf(made->rows()) == QStringList{u"chrome/Default/n2"_s, u"chrome/Default/docs"_s,
+                                                  u"chrome/Default/note"_s, u"chrome/Work/w"_s, u"chrome/Default/n1"_s};
+    }));
+    made->setInputs(inputs(u"chrome/Work"_s));
+    EXPECT_EQ(made->columns().size(), 4);
 }
 
 } // namespace

@@ -62,7 +62,15 @@ QSet<QString> ids(std::initializer_list<const char16_t*> ids)
 class BookmarkTreeLogic : public testing::Test {
 protected:
     BookmarkLibrary fixture{profiles()};
-    BookmarkTree tree{fixture.library(), u"chrome/Default"_s};
+    BookmarkTree::Options options()
+    {
+        BookmarkTree::Options options;
+        options.open = [this](const QString& url, const Source& source) { opened.append({url, source.id()}); };
+        return options;
+    }
+
+    QList<std::pair<QString, QString>> opened;
+    BookmarkTree tree{fixture.library(), u"chrome/Default"_s, options()};
 };
 
 TEST_F(BookmarkTreeLogic, SortsEveryLevelFoldersFirstAndKeepsTheBrowsersOrderWithoutAnOrder)
@@ -118,6 +126,20 @@ TEST_F(BookmarkTreeLogic, LinksFollowTheFlatListAndLeaveOutFoldersAndUnknownIds)
     EXPECT_TRUE(tree.links(ids({u"chrome/Default/sub", u"chrome/Default/empty"})).isEmpty());
 }
 
+TEST_F(BookmarkTreeLogic, OpensTheLinksOfASetInTheFlatListsOrderAndNothingForFolders)
+{
+    tree.setSourceID(std::nullopt);
+    tree.setOrder({{BookmarkNodeColumn::title, SortOrder::reverse}});
+    tree.open(ids({u"chrome/Work/w", u"chrome/Default/top", u"chrome/Default/a"}));
+    EXPECT_EQ(opened, (QList<std::pair<QString, QString>>{{u"https://a.test/"_s, u"chrome/Default"_s},
+                                                          {u"https://top.test/"_s, u"chrome/Default"_s},
+                                                          {u"https://w.test/"_s, u"chrome/Work"_s}}));
+    opened.clear();
+    tree.open(ids({u"chrome/Default/bar", u"source/chrome/Work"}));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(tree.menuArguments(ids({u"chrome/Default/bar"})).items.isEmpty());
+}
+
 TEST_F(BookmarkTreeLogic, EditTargetOfASelection)
 {
     const Source chrome = fixture.source(u"Default"_s);
@@ -149,7 +171,7 @@ TEST_F(BookmarkTreeLogic, AllSourcesShowOneFolderPerSourceInTheUsersOrder)
 
 TEST_F(BookmarkTreeLogic, CountsEveryLinkOnceAndAgainOnlyForANewSourceOrSnapshot)
 {
-    QSignalSpy counts(&tree, &BookmarkTree::counted);
+    QSignalSpy counts(&tree, &BookmarkTree::rowCountChanged);
     EXPECT_EQ(tree.rowCount(), 5);
 
     tree.setOrder({{BookmarkNodeColumn::title, SortOrder::forward}});
@@ -158,7 +180,7 @@ TEST_F(BookmarkTreeLogic, CountsEveryLinkOnceAndAgainOnlyForANewSourceOrSnapshot
 
     tree.setSourceID(std::nullopt);
     ASSERT_EQ(counts.size(), 1);
-    EXPECT_EQ(counts.last().first().toInt(), 6);
+    EXPECT_EQ(counts.last().first().toLongLong(), 6);
 
     using B = BookmarkLibrary;
     ASSERT_TRUE(fixture.reload(u"Work"_s, {B::folder(u"Work"_s, u"f"_s, u"Empty"_s, {})}));

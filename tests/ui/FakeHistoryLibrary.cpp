@@ -42,11 +42,10 @@ std::unique_ptr<Library> FakeHistoryLibrary::make()
     readers.chromiumProfiles = [sources = sources] { return sources; };
     readers.chromiumBookmarks = [](const Source&) { return QList<BookmarkNode>(); };
     readers.chromiumFavicons = [](const Source&) { return QHash<QString, Favicon>(); };
-    readers.chromiumHistory = [log = log_, history = history](const Source& source, const HistoryQuery& query) {
-        {
-            const QMutexLocker lock(&log->mutex);
-            log->queries.append(query);
-        }
+    // Reads the visits as they are at the time of the read, so that a test can change them for a reload.
+    readers.chromiumHistory = [this](const Source& source, const HistoryQuery& query) {
+        const QMutexLocker lock(&log_->mutex);
+        log_->queries.append(query);
         return answer(history.value(source.id()), query);
     };
     options.makeWatcher = [](BrowserWatcher::OnChange) {

@@ -14,7 +14,8 @@ class FakeHistoryLibrary {
 public:
     FakeHistoryLibrary();
 
-    // Set before make(): the profiles and each one's visits, by source id.
+    // The profiles (set before make) and each one's visits by source id (changed only between loads).
+    // The library must go before this object.
     QList<Source> sources;
     QHash<QString, QList<HistoryItem>> history;
 

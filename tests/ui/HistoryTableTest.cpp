@@ -47,15 +47,17 @@ protected:
     {
         auto made = std::make_unique<HistoryTable>(*library, mode, std::move(inputs), options());
         published = std::make_unique<QSignalSpy>(made.get(), &HistoryTable::published);
+        seen = 0;
         return made;
     }
 
-    // Waits for the next publication and tells whether it was a new list.
+    // Waits for the publication after the last one seen (a run can also publish before the call) and
+    // tells whether it was a new list.
     bool nextPublication()
     {
-        const qsizetype before = published->size();
-        EXPECT_TRUE(published->wait(5000) || published->size() > before);
-        return published->last().first().toBool();
+        EXPECT_TRUE(EventWait::until([&] { return published->size() > seen; }));
+        seen = published->size();
+        return !published->isEmpty() && published->last().first().toBool();
     }
 
     static QList<std::pair<QString, QStringList>> sections(const HistoryTable& table)
@@ -72,6 +74,7 @@ protected:
     FakeHistoryLibrary fake;
     std::unique_ptr<Library> library;
     std::unique_ptr<QSignalSpy> published;
+    qsizetype seen = 0;
     QList<std::chrono::milliseconds> pauses;
     QList<std::pair<QString, QString>> opened;
 };

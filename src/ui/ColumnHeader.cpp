@@ -1,0 +1,127 @@
+#include "ui/ColumnHeader.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+
+#include <algorithm>
+
+ColumnHeader::ColumnHeader(QHeaderView* header, QList<ColumnSpec> specs, QString layoutKey, Defaults defaults,
+                           QObject* parent)
+    : QObject(parent), header_(header), specs_(std::move(specs)), layoutKey_(std::move(layoutKey)),
+      defaults_(std::move(defaults))
+{
+    header_->setSectionsMovable(true);
+    header_->setSectionsClickable(true);
+    header_->setSortIndicatorShown(true);
+    header_->setStretchLastSection(false);
+    header_->setFirstSectionMovable(true);
+    header_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header_, &QHeaderView::sectionResized, this, &ColumnHeader::resized);
+    connect(header_, &QHeaderView::sectionMoved, this, [this] { save(); });
+    connect(header_, &QHeaderView::sectionClicked, this, &ColumnHeader::sortRequested);
+    connect(header_, &QHeaderView::customContextMenuRequested, this, &ColumnHeader::showMenu);
+    setColumns(specs_);
+}
+
+void ColumnHeader::setColumns(QList<ColumnSpec> specs)
+{
+    specs_ = std::move(specs);
+    int minimum = header_->minimumSectionSize();
+    for (const ColumnSpec& spec : specs_)
+        minimum = std::min(minimum, spec.minimum);
+    header_->setMinimumSectionSize(minimum);
+    apply(ColumnLayout::load(layoutKey_, defaults_));
+}
+
+void ColumnHeader::apply(const ColumnCustomization& layout)
+{
+    applying_ = true;
+    widths_.clear();
+    QList<std::pair<int, int>> places; // (stored position, logical column)
+    for (int logical = 0; logical < specs_.size(); ++logical) {
+        const ColumnSpec& spec = specs_.at(logical);
+        const ColumnState state = layout.columns.value(spec.id, ColumnState{true, std::nullopt, logical});
+        const int width = std::max(spec.minimum, state.width.value_or(spec.ideal));
+        header_->setSectionHidden(logical, false);
+        header_->resizeSection(logical, width);
+        widths_.insert(logical, width);
+        header_->setSectionHidden(logical, !state.shown && spec.hideable);
+        places.append({state.position, logical});
+    }
+    std::stable_sort(places.begin(), places.end());
+    for (int visual = 0; visual < places.size(); ++visual)
+        header_->moveSection(header_->visualIndex(places.at(visual).second), visual);
+    applying_ = false;
+}
+
+ColumnCustomization ColumnHeader::layout() const
+{
+    ColumnCustomization layout;
+    for (int logical = 0; logical < specs_.size(); ++logical) {
+        const bool shown = !header_->isSectionHidden(logical);
+        const int width = shown ? header_->sectionSize(logical) : widths_.value(logical, specs_.at(logical).ideal);
+        layout.columns.insert(specs_.at(logical).id, {shown, width, header_->visualIndex(logical)});
+    }
+    return layout;
+}
+
+void ColumnHeader::save()
+{
+    if (applying_)
+        return;
+    ColumnLayout::save(layout(), layoutKey_, defaults_);
+    Q_EMIT layoutSaved();
+}
+
+void ColumnHeader::resized(int logical, int, int newSize)
+{
+    if (applying_ || logical < 0 || logical >= specs_.size() || header_->isSectionHidden(logical))
+        return;
+    if (newSize < specs_.at(logical).minimum) {
+        header_->resizeSection(logical, specs_.at(logical).minimum);
+        return; // the resize above reports again
+    }
+    widths_.insert(logical, newSize);
+    save();
+}
+
+void ColumnHeader::setShown(int logical, bool shown)
+{
+    if (!shown && !specs_.at(logical).hideable)
+        return;
+    applying_ = true;
+    if (shown)
+        header_->resizeSection(logical, widths_.value(logical, specs_.at(logical).ideal));
+    header_->setSectionHidden(logical, !shown);
+    applying_ = false;
+    save();
+}
+
+void ColumnHeader::showSortIndicator(int logicalColumn, SortOrder order)
+{
+    if (logicalColumn < 0) {
+        header_->setSortIndicator(-1, Qt::AscendingOrder);
+        return;
+    }
+    header_->setSortIndicator(logicalColumn, order == SortOrder::forward ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void ColumnHeader::fillMenu(QMenu& menu)
+{
+    for (int logical = 0; logical < specs_.size(); ++logical) {
+        const ColumnSpec& spec = specs_.at(logical);
+        QAction* action = menu.addAction(spec.header);
+        action->setCheckable(true);
+        action->setChecked(!header_->isSectionHidden(logical));
+        action->setEnabled(spec.hideable);
+        connect(action, &QAction::toggled, this, [this, logical](bool on) { setShown(logical, on); });
+    }
+}
+
+void ColumnHeader::showMenu(const QPoint& position)
+{
+    QMenu menu;
+    fillMenu(menu);
+    menu.exec(header_->viewport()->mapToGlobal(position));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Wires a table's header to its column layout: applies the stored layout when the table is made, saves
+// it again after every change the user makes (resize, move, hide or show), offers a context menu with
+// one checkable entry per column (columns that cannot be hidden stay checked and disabled), keeps each
+// column at its minimum width, and turns header clicks into sort requests while the indicator shows
+// the leading sort column. The header never sorts anything itself.
+
+#include "ui/ColumnLayout.h"
+#include "ui/ColumnSpec.h"
+#include "ui/SortComparator.h"
+
+#include "library/Defaults.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+class QHeaderView;
+class QMenu;
+
+class ColumnHeader : public QObject {
+    Q_OBJECT
+
+public:
+    // The header's model must have the columns in the order of specs.
+    ColumnHeader(QHeaderView* header, QList<ColumnSpec> specs, QString layoutKey, Defaults defaults,
+                 QObject* parent = nullptr);
+
+    // The layout on screen, as it would be saved.
+    ColumnCustomization layout() const;
+    void apply(const ColumnCustomization& layout);
+    // The columns anew (after the model's columns changed), with the stored layout.
+    void setColumns(QList<ColumnSpec> specs);
+
+    // Shows the sort indicator on that column (none: no indicator).
+    void showSortIndicator(int logicalColumn, SortOrder order);
+
+    // The menu of shown columns, as the header's context menu offers it.
+    void fillMenu(QMenu& menu);
+
+Q_SIGNALS:
+    // A click on a column's header.
+    void sortRequested(int logicalColumn);
+    void layoutSaved();
+
+private:
+    void save();
+    void resized(int logical, int oldSize, int newSize);
+    void setShown(int logical, bool shown);
+    void showMenu(const QPoint& position);
+
+    QHeaderView* header_;
+    QList<ColumnSpec> specs_;
+    QString layoutKey_;
+    Defaults defaults_;
+    // The last width of each column while shown, for the columns hidden now.
+    QHash<int, int> widths_;
+    bool applying_ = false;
+};

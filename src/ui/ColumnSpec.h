@@ -1,0 +1,14 @@
+#pragma once
+// One column of a table as its header shows it: the id its layout is kept under, the header text, its
+// widths and whether the user may hide it.
+
+#include <QList>
+#include <QString>
+
+struct ColumnSpec {
+    QString id;
+    QString header;
+    int minimum = 40;
+    int ideal = 100;
+    bool hideable = true;
+};

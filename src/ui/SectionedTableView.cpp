@@ -1,0 +1,86 @@
+#include "ui/SectionedTableView.h"
+
+#include "ui/SectionedModel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+SectionedTableView::SectionedTableView(QWidget* parent) : QTreeView(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Sorting is the table's own order, computed off the GUI thread; the view never sorts.
+    setSortingEnabled(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && index.flags().testFlag(Qt::ItemIsSelectable))
+            Q_EMIT primaryAction(idsFor(index));
+    });
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        const QModelIndex index = indexAt(position);
+        if (!index.isValid() || !index.flags().testFlag(Qt::ItemIsSelectable))
+            return;
+        Q_EMIT menuRequested(idsFor(index), viewport()->mapToGlobal(position));
+    });
+}
+
+void SectionedTableView::setModel(QAbstractItemModel* model)
+{
+    if (QAbstractItemModel* old = this->model())
+        old->disconnect(this);
+    QTreeView::setModel(model);
+    if (!model)
+        return;
+    connect(model, &QAbstractItemModel::modelReset, this, &SectionedTableView::showSections);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &SectionedTableView::showSections);
+    showSections();
+}
+
+void SectionedTableView::showSections()
+{
+    const auto* sectioned = qobject_cast<const SectionedModel*>(model());
+    if (!sectioned || !sectioned->hasSections())
+        return;
+    for (int row = 0; row < sectioned->rowCount(); ++row)
+        setFirstColumnSpanned(row, QModelIndex(), true);
+    expandAll();
+}
+
+QSet<QString> SectionedTableView::selectedIDs() const
+{
+    QSet<QString> ids;
+    if (!selectionModel())
+        return ids;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        const QVariant id = index.data(SectionedModel::rowIDRole);
+        if (id.isValid())
+            ids.insert(id.toString());
+    }
+    return ids;
+}
+
+QSet<QString> SectionedTableView::idsFor(const QModelIndex& clicked) const
+{
+    const QModelIndex row = clicked.siblingAtColumn(0);
+    if (selectionModel() && selectionModel()->isRowSelected(row.row(), row.parent()))
+        return selectedIDs();
+    return {row.data(SectionedModel::rowIDRole).toString()};
+}
+
+void SectionedTableView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const QSet<QString> ids = selectedIDs();
+        if (!ids.isEmpty())
+            Q_EMIT primaryAction(ids);
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}

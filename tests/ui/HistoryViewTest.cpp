@@ -1,0 +1,129 @@
+// The history table on screen (offscreen), over a library read from real Chrome files in a temporary
+// home: header clicks sort, Return opens the selected rows through the recording applications, and the
+// column layout the user makes is kept.
+#include "ChromiumFixture.h"
+#include "EventWait.h"
+#include "FakeApplications.h"
+#include "TempHome.h"
+
+#include "ui/ColumnHeader.h"
+#include "ui/HistoryView.h"
+#include "ui/RowSort.h"
+#include "ui/SectionedTableView.h"
+
+#include "library/Library.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class HistoryViewOnScreen : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ChromiumFixture::writeLocalState(Source::Kind::chrome,
+                                         {{u"Default"_s, ChromiumFixture::profileEntry(u"Person 1"_s)}});
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PELLORY_TEST_DATA "/chromium/hindsight-60/History"),
+                                ChromiumFixture::profileFolder(chrome) + u"/History"_s));
+        applications.installChromeAndEdge();
+        library = std::make_unique<Library>(Defaults(settingsFile()));
+        library->start();
+        ASSERT_TRUE(EventWait::until([&] { return library->generation() >= 1 && !library->isLoading(); }));
+        ASSERT_GT(library->snapshot().history.size(), 3);
+    }
+
+    QString settingsFile() const { return home.path() + u"/settings.ini"_s; }
+
+    std::unique_ptr<HistoryView> makeView()
+    {
+        auto view = std::make_unique<HistoryView>(*library, HistoryTable::Mode::recent, HistoryTable::Inputs{},
+                                                  Defaults(settingsFile()));
+        view->resize(1000, 600);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        EXPECT_TRUE(EventWait::until([&] { return view->model().rowCount() > 3; }));
+        return view;
+    }
+
+    TempHome home;
+    FakeApplications applications;
+    const Source chrome = ChromiumFixture::source(Source::Kind::chrome, u"Default"_s);
+    std::unique_ptr<Library> library;
+};
+
+TEST_F(HistoryViewOnScreen, AHeaderClickSortsAndReturnOpensTheSelectedRows)
+{
+    std::unique_ptr<HistoryView> view = makeView();
+    SectionedTableView& table = view->view();
+    QHeaderView* header = table.header();
+
+    QSignalSpy published(&view->table(), &HistoryTable::published);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 20, header->height() / 2));
+    EXPECT_EQ(view->table().order().first(), (SortComparator<HistoryColumn>{HistoryColumn::title, SortOrder::forward}));
+    ASSERT_TRUE(EventWait::until([&] { return !published.isEmpty(); }));
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    const QCollator collator = textCollator();
+    const QList<HistoryItem>& rows = view->model().shownRows();
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        EXPECT_LE(collator.compare(rows[i - 1].title, rows[i].title), 0)
+            << qPrintable(rows[i - 1].title) << " / " << qPrintable(rows[i].title);
+
+    const QRect first = table.visualRect(view->model().indexOfPosition(0, 1));
+    const QRect second = table.visualRect(view->model().indexOfPosition(1, 1));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+    ASSERT_EQ(table.selectedIDs().size(), 2);
+    QTest::keyClick(&table, Qt::Key_Return);
+
+    ASSERT_EQ(applications.started.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(applications.started[i].program, u"/fake/chrome"_s);
+        EXPECT_EQ(applications.started[i].arguments,
+                  (QStringList{u"--profile-directory=Default"_s, u"--"_s, rows[i].url}));
+    }
+
+    // A second click on the leading column reverses it.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 20, header->height() / 2));
+    ASSERT_TRUE(EventWait::until([&] { return view->table().order().first().order == SortOrder::reverse; }));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(HistoryViewOnScreen, TheColumnLayoutTheUserMakesIsKept)
+{
+    {
+        std::unique_ptr<HistoryView> view = makeView();
+        QHeaderView* header = view->view().header();
+        ASSERT_EQ(header->count(), 5); // Source too: Recent History of every source
+        QMenu menu;
+        view->header().fillMenu(menu);
+        const QList<QAction*> actions = menu.actions();
+        ASSERT_EQ(actions.size(), 5);
+        EXPECT_FALSE(actions[0]->isEnabled()) << "Title can't be hidden";
+        EXPECT_TRUE(actions[0]->isChecked());
+        actions[1]->toggle(); // hide URL
+        header->resizeSection(2, 222);
+        header->moveSection(header->visualIndex(3), 0);
+        // Below its minimum a column stays at the minimum.
+        header->resizeSection(4, 10);
+        EXPECT_EQ(header->sectionSize(4), 90);
+    }
+    std::unique_ptr<HistoryView> again = makeView();
+    QHeaderView* header = again->view().header();
+    EXPECT_TRUE(header->isSectionHidden(1));
+    EXPECT_FALSE(header->isSectionHidden(0));
+    EXPECT_EQ(header->sectionSize(2), 222);
+    EXPECT_EQ(header->visualIndex(3), 0);
+    EXPECT_EQ(ColumnLayout::load(ColumnLayout::historyKey, Defaults(settingsFile())), again->header().layout());
+}
+
+} // namespace
