@@ -13,10 +13,11 @@ data=$here/tests/data
 work=$(mktemp -d)
 xvfb=
 app=
+tray=
 
 cleanup() {
     local pid
-    for pid in $app $xvfb; do
+    for pid in $app $tray $xvfb; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
@@ -51,12 +52,13 @@ wait_for() {
 }
 
 export DISPLAY=$display
-# The window has settled once two captures a moment apart are the same.
+# The window has settled once two captures a moment apart are the same (the moment in seconds and
+# the number of tries may be given).
 settle() {
     local previous=$work/previous.png current=$work/current.png
     import -window root "$previous"
-    for _ in $(seq 50); do
-        sleep 0.3
+    for _ in $(seq "${2:-50}"); do
+        sleep "${1:-0.3}"
         import -window root "$current"
         if cmp -s <(convert "$previous" rgb:-) <(convert "$current" rgb:-); then
             return 0
@@ -130,3 +132,75 @@ sleep 0.3
 xdotool key Down Return
 wait_for 10 xdotool search --onlyvisible --name '^Export Bookmarks$'
 shot_window export-sheet 'Export Bookmarks'
+
+# The tray menu and the Settings window need a tray: the program starts again beside a tray host, in
+# a runtime folder of its own so that it cannot hand over to a Pellory running elsewhere.
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+app=
+trayer --edge top --align right --widthtype pixel --width 120 --height 28 >/dev/null 2>&1 &
+tray=$!
+wait_for 10 sh -c "xwininfo -root -tree | grep -q '\"panel\": (\"panel\" \"trayer\")'"
+mkdir -p "$work/runtime"
+chmod 700 "$work/runtime"
+env -u DBUS_SESSION_BUS_ADDRESS HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$work/runtime" \
+    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$binary" >"$work/pellory.log" 2>&1 &
+app=$!
+wait_for 20 xdotool search --onlyvisible --name '^Recent History$'
+
+# The tray icon is the program's window that the panel took in; a menu is one of its windows on the
+# root that no window manager would handle.
+tray_icon() {
+    local id
+    for id in $(xdotool search --class pellory 2>/dev/null); do
+        xwininfo -id "$id" -tree | grep -q 'Parent window id: .*(the root window)' && continue
+        echo "$id"
+        return 0
+    done
+    return 1
+}
+menu_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --class pellory 2>/dev/null); do
+        xwininfo -id "$id" -tree | grep -q 'Parent window id: .*(the root window)' || continue
+        xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
+        echo "$id"
+        return 0
+    done
+    return 1
+}
+wait_for 20 tray_icon
+eval "$(xdotool getwindowgeometry --shell "$(tray_icon)")"
+icon_x=$((X + WIDTH / 2))
+icon_y=$((Y + HEIGHT / 2))
+
+# Saves part of the screen as docs/<name>.png.
+shot_area() {
+    settle 1.5 20
+    import -window root -crop "$2" +repage "$out/$1.png"
+    echo "saved docs/$1.png"
+}
+
+# The menu, with the recent visits submenu open (its second item), once the first load has shown.
+settle 1.5 20
+click "$icon_x" "$icon_y"
+wait_for 10 menu_window
+eval "$(xdotool getwindowgeometry --shell "$(menu_window)")"
+xdotool mousemove $((X + 40)) $((Y + 34))
+shot_area tray-menu "760x330+520+0"
+xdotool key Escape Escape
+menu_closed() { ! menu_window; }
+wait_for 10 menu_closed
+
+# Settings… from the menu (second from the bottom), on its Browser Profiles tab.
+click "$icon_x" "$icon_y"
+wait_for 10 menu_window
+xdotool key Up Up Return
+wait_for 10 xdotool search --onlyvisible --name '^Pellory Settings$'
+settings=$(xdotool search --onlyvisible --name '^Pellory Settings$' | head -1)
+xdotool windowmove "$settings" 340 80
+eval "$(xdotool getwindowgeometry --shell "$settings")"
+click $((X + 130)) $((Y + 22))
+shot_window settings-profiles 'Pellory Settings'
+click $((X + 40)) $((Y + 22))
+shot_window settings-general 'Pellory Settings'

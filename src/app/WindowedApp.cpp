@@ -69,8 +69,9 @@ ShellActions WindowedApp::actions()
 void WindowedApp::launch(const QStringList& arguments)
 {
     delegate_->applicationWillFinishLaunching(arguments, trayAvailable_);
-    tray_ = std::make_unique<TrayIcon>(*library_, *updater_, actions(),
-                                       [](const Source& source) { return BrowserIcon{source}.icon(); });
+    tray_ = std::make_unique<TrayIcon>(
+        *library_, *updater_, actions(), [](const Source& source) { return BrowserIcon{source}.icon(); },
+        &Opener::isInstalled);
     menuBarIcon_ = std::make_unique<MenuBarIcon>(
         *library_, [this] { openMainWindow(); },
         [this](MenuBarIcon::Opener opener) { delegate_->windowOpenerIsReady(std::move(opener)); });
@@ -96,10 +97,9 @@ void WindowedApp::openMainWindow()
         window->installEventFilter(this);
         mainWindow_ = window;
     }
+    // In front from the moment it shows: its show handler activates the program.
+    front_ = mainWindow_.data();
     mainWindow_->show();
-    if (mainWindow_->isMinimized())
-        mainWindow_->showNormal();
-    mainWindow_->raise();
     activate();
 }
 
@@ -112,9 +112,8 @@ void WindowedApp::openSettings()
         view->setAttribute(Qt::WA_DeleteOnClose);
         settings_ = view;
     }
+    front_ = settings_.data();
     settings_->show();
-    settings_->raise();
-    settings_->activateWindow();
     activate();
 }
 
@@ -122,23 +121,23 @@ void WindowedApp::reopen()
 {
     const bool visible = (mainWindow_ && mainWindow_->isVisible()) || otherWindowVisible();
     delegate_->applicationShouldHandleReopen(visible);
-    if (mainWindow_ && mainWindow_->isVisible()) {
-        if (mainWindow_->isMinimized())
-            mainWindow_->showNormal();
-        mainWindow_->raise();
-    }
+    if (mainWindow_ && mainWindow_->isVisible())
+        front_ = mainWindow_.data();
     activate();
 }
 
 void WindowedApp::activate()
 {
-    QWidget* window = QApplication::activeWindow();
+    // The window the user last opened comes forward; else whichever of the program's windows shows.
+    QWidget* window = front_ && front_->isVisible() ? front_.data() : nullptr;
     if (!window && mainWindow_ && mainWindow_->isVisible())
         window = mainWindow_;
     if (!window && settings_ && settings_->isVisible())
         window = settings_;
     if (!window)
         return;
+    if (window->isMinimized())
+        window->showNormal();
     window->raise();
     window->activateWindow();
 }

@@ -78,4 +78,6 @@ private:
     std::unique_ptr<MenuBarIcon> menuBarIcon_;
     QPointer<MainWindow> mainWindow_;
     QPointer<SettingsView> settings_;
+    // The window last opened or asked forward.
+    QPointer<QWidget> front_;
 };

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <new>
 
 namespace {
 
@@ -142,7 +143,12 @@ void SQLiteSnapshot::query(const QString& sql, const QStringList& parameters, co
     int step;
     const Row row(raw, &delivered);
     while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
-        onRow(row);
+        // The callback gathers rows: running out of memory there is this read's failure, no crash.
+        try {
+            onRow(row);
+        } catch (const std::bad_alloc&) {
+            throw ReadError::unreadable(sourcePath_, QStringLiteral("out of memory"));
+        }
         delivered += rowShare;
         if (delivered > limits.delivered)
             throw ReadError::unreadable(
@@ -191,11 +197,16 @@ std::optional<QByteArray> SQLiteSnapshot::Row::blob(int column) const
     return QByteArray(static_cast<const char*>(bytes), size);
 }
 
+QString SQLiteSnapshot::fileStamp(const QString& path)
+{
+    return FileSystem::stamp(path);
+}
+
 QStringList SQLiteSnapshot::stamp(const QString& path)
 {
     QStringList out;
     for (const QString& suffix : stampedSuffixes)
-        out.append(FileSystem::stamp(path + suffix));
+        out.append(fileStamp(path + suffix));
     return out;
 }
 

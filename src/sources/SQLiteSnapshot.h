@@ -65,6 +65,8 @@ public:
     // The folder holding the copy (for tests and diagnostics).
     const QString& folder() const { return folder_; }
 
+    // The file's size and modification time as one comparable text; "" when unreadable.
+    static QString fileStamp(const QString& path);
     // Deletes copy folders left behind by processes of this user that have ended; nothing else.
     static void removeLeftovers();
     // Test hooks: how often the last snapshot made on this thread copied its source, and a function

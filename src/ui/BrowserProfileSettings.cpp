@@ -1,42 +1,12 @@
 #include "ui/BrowserProfileSettings.h"
 
 #include "ui/BrowserProfileList.h"
+#include "ui/ProfileRowDelegate.h"
 #include "ui/Symbols.h"
 
 #include <QLabel>
 #include <QListView>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
-
-namespace {
-
-// Draws each row with the handle and greys the switch of a row that cannot be switched.
-class ProfileRowDelegate final : public QStyledItemDelegate {
-public:
-    ProfileRowDelegate(QIcon handle, QObject* parent) : QStyledItemDelegate(parent), handle_(std::move(handle)) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->features |= QStyleOptionViewItem::HasDecoration;
-        option->icon = handle_;
-        option->decorationSize = QSize(16, 16);
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem copy(option);
-        if (!(index.flags() & Qt::ItemIsUserCheckable))
-            copy.palette.setCurrentColorGroup(QPalette::Disabled);
-        QStyledItemDelegate::paint(painter, copy, index);
-    }
-
-private:
-    QIcon handle_;
-};
-
-} // namespace
 
 BrowserProfileSettings::BrowserProfileSettings(Library& library, QWidget* parent)
     : QWidget(parent), model_(new BrowserProfileList(library, this)), list_(new QListView(this))

@@ -39,6 +39,7 @@ QList<MenuEntry> recentlyVisited(const MenuBarMenu::State& state)
     for (const HistoryItem& item : state.menuRecent) {
         MenuEntry entry = MenuEntry::button(MenuBarMenu::shortenedTitle(item.title), MenuEntry::Action::openVisit);
         entry.visit = item;
+        entry.enabled = !state.canOpen || state.canOpen(item.source);
         entries.append(entry);
     }
     return entries;

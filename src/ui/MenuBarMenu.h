@@ -8,6 +8,8 @@
 #include <QList>
 #include <QLocale>
 
+#include <functional>
+
 namespace MenuBarMenu {
 
 // What the menu is built from, read from the library and the updater each time it is rebuilt.
@@ -16,6 +18,8 @@ struct State {
     QDateTime menuUpdated; // null: the library has not refreshed the menu since it started
     bool updatesAvailable = false;
     bool updateIsWaiting = false;
+    // Whether a visit of the source can be opened here (its browser is found); none: every one can.
+    std::function<bool(const Source&)> canOpen;
 };
 
 // The entries top to bottom; "Updated at" shows the time in the locale's short format.

@@ -15,11 +15,16 @@ QString literal(QString text)
 
 void MenuRenderer::fill(QMenu& menu, const QList<MenuEntry>& entries, const Choose& choose, const VisitIcon& visitIcon)
 {
-    // Submenus belong to the menu as children, not as actions, so clear() alone would keep them.
+    // The entry being carried out may be what asked for the new content (Reload sets the library
+    // loading, a closing menu lets the library catch up): its action and menu must outlive that call,
+    // so the old ones go once control is back in the event loop. Submenus are children, not actions.
     const QList<QMenu*> submenus = menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
-    menu.clear();
+    for (QAction* action : menu.actions()) {
+        menu.removeAction(action);
+        if (action->parent() == &menu)
+            action->deleteLater();
+    }
     for (QMenu* submenu : submenus) {
-        // Later, since one of its actions may be what is being carried out right now.
         submenu->setParent(nullptr);
         submenu->deleteLater();
     }

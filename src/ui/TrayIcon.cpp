@@ -5,11 +5,14 @@
 #include "ui/Updater.h"
 
 #include <QCursor>
+#include <QHash>
+
+#include <memory>
 
 TrayIcon::TrayIcon(Library& library, Updater& updater, ShellActions actions, MenuRenderer::VisitIcon visitIcon,
-                   QObject* parent)
+                   std::function<bool(Source::Kind)> canOpen, QObject* parent)
     : QObject(parent), library_(library), updater_(updater), actions_(std::move(actions)),
-      visitIcon_(std::move(visitIcon))
+      visitIcon_(std::move(visitIcon)), canOpen_(std::move(canOpen))
 {
     menu_.setObjectName(QStringLiteral("trayMenu"));
     menu_.setTitle(QStringLiteral("Pellory"));
@@ -35,8 +38,18 @@ void TrayIcon::show()
 
 QList<MenuEntry> TrayIcon::entries() const
 {
-    return MenuBarMenu::items(
-        {library_.menuRecent(), library_.menuUpdated(), updater_.isAvailable(), updater_.updateIsWaiting()});
+    MenuBarMenu::State state{
+        library_.menuRecent(), library_.menuUpdated(), updater_.isAvailable(), updater_.updateIsWaiting(), {}};
+    if (canOpen_) {
+        // Asked once per browser and rebuild: finding a browser reads the desktop's entries.
+        auto found = std::make_shared<QHash<Source::Kind, bool>>();
+        state.canOpen = [this, found](const Source& source) {
+            if (!found->contains(source.kind))
+                found->insert(source.kind, canOpen_(source.kind));
+            return found->value(source.kind);
+        };
+    }
+    return MenuBarMenu::items(state);
 }
 
 void TrayIcon::rebuild()
@@ -48,6 +61,10 @@ void TrayIcon::rebuild()
 void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
 {
     // On this desktop the right click's menu comes by itself; a left click asks for the same menu.
-    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-        menu_.popup(QCursor::pos());
+    // It drops below the icon, as from a menu bar, rather than under the pointer, where the release
+    // of the click would choose its first item.
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick)
+        return;
+    const QRect icon = icon_.geometry();
+    menu_.popup(icon.isValid() ? icon.bottomLeft() + QPoint(0, 1) : QCursor::pos());
 }

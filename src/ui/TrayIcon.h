@@ -18,8 +18,9 @@ class TrayIcon : public QObject {
     Q_OBJECT
 
 public:
+    // canOpen tells whether a visit's browser is there to open it (none: always).
     TrayIcon(Library& library, Updater& updater, ShellActions actions, MenuRenderer::VisitIcon visitIcon,
-             QObject* parent = nullptr);
+             std::function<bool(Source::Kind)> canOpen = {}, QObject* parent = nullptr);
     ~TrayIcon() override;
 
     // Shows the icon in the tray.
@@ -37,6 +38,7 @@ private:
     Updater& updater_;
     ShellActions actions_;
     MenuRenderer::VisitIcon visitIcon_;
+    std::function<bool(Source::Kind)> canOpen_;
     QMenu menu_;
     QSystemTrayIcon icon_;
 };

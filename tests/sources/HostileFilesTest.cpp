@@ -169,29 +169,36 @@ TEST(HostileFiles, EndlessQueriesAreCutOffAndLeaveNoCopyBehind)
         const char* file;
         QString view;
         std::function<void(const Source&)> read;
+        SQLiteSnapshot::Bounds bounds; // small, so that the test ends soon
         const char* reason;
     };
     const Case cases[] = {
-        {"history", "History",
+        {"history",
+         "History",
          QStringLiteral("CREATE VIEW urls AS %1 SELECT i AS id, 'https://a.example/' AS url, 't' AS title, "
                         "i AS last_visit_time, 1 AS visit_count, 0 AS hidden FROM r")
              .arg(QLatin1StringView(endless)),
-         [](const Source& s) { ChromiumReader::history(s, HistoryQuery::recent()); }, "ran longer than 0.2 seconds"},
-        {"favicons", "Favicons",
+         [](const Source& s) { ChromiumReader::history(s, HistoryQuery::recent()); },
+         {std::chrono::milliseconds(200), qint64(1) << 30},
+         "ran longer than 0.2 seconds"},
+        {"favicons",
+         "Favicons",
          QStringLiteral("CREATE VIEW favicon_bitmaps AS %1 SELECT i AS icon_id, randomblob(1000) AS image_data, "
                         "16 AS width FROM r; CREATE TABLE icon_mapping(page_url TEXT, icon_id INTEGER)")
              .arg(QLatin1StringView(endless)),
-         [](const Source& s) { FaviconReader::chromium(s); }, "returned more than 4 MB"},
+         [](const Source& s) { FaviconReader::chromium(s); },
+         {std::chrono::seconds(60), qint64(4) << 20},
+         "returned more than 4 MB"},
     };
     QTemporaryDir copies;
     const QByteArray oldTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(copies.path()));
-    SQLiteSnapshot::setBounds({std::chrono::milliseconds(200), qint64(4) << 20});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TempHome home;
         const Source profile = writeOneProfile(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Me"));
         TestDatabase(profileFolder(profile) + u'/' + QLatin1StringView(c.file)).exec(c.view);
+        SQLiteSnapshot::setBounds(c.bounds);
 
         const ReadError error = readErrorOf([&] { c.read(profile); });
         EXPECT_EQ(error.which(), ReadError::Case::unreadable);

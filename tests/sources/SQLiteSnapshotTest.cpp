@@ -1,5 +1,4 @@
 #include "sources/SQLiteSnapshot.h"
-#include "platform/FileSystem.h"
 #include "sources/ReadError.h"
 
 #include <QCryptographicHash>
@@ -222,13 +221,13 @@ TEST_F(SQLiteSnapshotTest, RejectedStatementsAndRowAccessors)
 
 TEST_F(SQLiteSnapshotTest, FileStamps)
 {
-    EXPECT_EQ(FileSystem::stamp(source_), QString());
+    EXPECT_EQ(SQLiteSnapshot::fileStamp(source_), QString());
     makeDatabase(source_);
-    const QString first = FileSystem::stamp(source_);
+    const QString first = SQLiteSnapshot::fileStamp(source_);
     EXPECT_FALSE(first.isEmpty());
-    EXPECT_EQ(FileSystem::stamp(source_), first);
+    EXPECT_EQ(SQLiteSnapshot::fileStamp(source_), first);
     Db(source_).exec("INSERT INTO t VALUES ('changed')");
-    EXPECT_NE(FileSystem::stamp(source_), first);
+    EXPECT_NE(SQLiteSnapshot::fileStamp(source_), first);
 }
 
 TEST_F(SQLiteSnapshotTest, RemoveLeftoversRemovesOnlyOwnCopyFoldersOfEndedProcesses)
@@ -378,6 +377,18 @@ TEST_F(SQLiteSnapshotTest, ARefusedSideFileIsNoAccess)
         EXPECT_EQ(error.path(), wal);
     }
     EXPECT_TRUE(copyFolders().isEmpty());
+}
+
+TEST_F(SQLiteSnapshotTest, RunningOutOfMemoryWhileGatheringRowsIsAReadError)
+{
+    makeDatabase(source_);
+    SQLiteSnapshot snapshot(source_);
+    try {
+        snapshot.query(QStringLiteral("SELECT * FROM t"), {}, [](const auto&) { throw std::bad_alloc(); });
+        ADD_FAILURE() << "the query must fail";
+    } catch (const ReadError& error) {
+        EXPECT_EQ(error.errorDescription(), QStringLiteral("Couldn't read ") + source_ + QStringLiteral(": out of memory"));
+    }
 }
 
 } // namespace

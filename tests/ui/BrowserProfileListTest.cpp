@@ -6,11 +6,13 @@
 #include "ui/BrowserProfileList.h"
 #include "ui/BrowserProfileSettings.h"
 #include "ui/MenuBarIcon.h"
+#include "ui/ProfileRowDelegate.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,10 +107,29 @@ TEST(BrowserProfileList, DraggingRowsStoresTheNewOrderWithoutReloading)
     EXPECT_EQ(p.library->generation(), generation) << "a new order reads nothing again";
 }
 
-TEST(BrowserProfileSettings, TabHoldsTheListAndTheNote)
+TEST(BrowserProfileSettings, TabHoldsTheListAndTheNoteAndItsSwitchesClick)
 {
     Profiles p;
     BrowserProfileSettings tab(*p.library);
+    tab.show();
+    QListView* list = tab.list();
+    auto* delegate = qobject_cast<ProfileRowDelegate*>(list->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const auto clickSwitch = [&](int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualRect(list->model()->index(row, 0));
+        const QRect rect = delegate->switchRect(option);
+        EXPECT_GT(rect.left(), option.rect.center().x()) << "the switch sits at the row's far end";
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    };
+    clickSwitch(2);
+    EXPECT_EQ(p.library->disabledProfiles(), QSet<QString>{p.chrome.id()});
+    clickSwitch(0);
+    EXPECT_EQ(p.library->disabledProfiles(), QSet<QString>{p.chrome.id()}) << "the main Safari source stays on";
+    clickSwitch(2);
+    EXPECT_TRUE(p.library->disabledProfiles().isEmpty());
+
     EXPECT_EQ(tab.list()->height(), 360);
     EXPECT_EQ(tab.list()->model()->rowCount(), 4);
     EXPECT_TRUE(tab.list()->dragEnabled());

@@ -8,6 +8,7 @@
 #include "ui/WindowCommands.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +72,14 @@ TEST(MenuBarMenu, RecentVisitsInOrderWithShortenedTitles)
         EXPECT_EQ(submenu[i].visit, recent[i]);
     }
     EXPECT_EQ(submenu[3].text, QString(58, u'x') + u'…');
+    EXPECT_TRUE(submenu[0].enabled);
+
+    // A visit whose browser is not found here cannot be opened, so its entry is greyed.
+    QList<HistoryItem> mixed{visit(Source::safari(), 1, QStringLiteral("https://a.example/")), recent[0]};
+    const QList<MenuEntry> some = MenuBarMenu::items(
+        {mixed, updated, false, false, [](const Source& source) { return source.kind != Source::Kind::safari; }});
+    EXPECT_FALSE(some[1].children[0].enabled);
+    EXPECT_TRUE(some[1].children[1].enabled);
 }
 
 TEST(MenuBarMenu, TitlesAreCutByUserVisibleCharacters)
@@ -140,6 +149,26 @@ TEST(MenuRenderer, RendersEntriesAndCarriesOutTheChosenOne)
     EXPECT_EQ(iconsAsked, 4);
     submenu->actions()[1]->trigger();
     EXPECT_EQ(opened, QList<HistoryItem>{recent[1]});
+}
+
+TEST(MenuRenderer, ChoosingAnEntryMayRebuildTheMenuItIsIn)
+{
+    QMenu menu;
+    int reloads = 0;
+    const QList<MenuEntry> entries{MenuEntry::button(QStringLiteral("Reload"), Action::reload)};
+    std::function<void()> fill = [&] {
+        MenuRenderer::fill(menu, entries, [&](const MenuEntry&) {
+            ++reloads;
+            fill();
+        });
+    };
+    fill();
+    QPointer<QAction> chosen = menu.actions().front();
+    chosen->trigger();
+    chosen = menu.actions().front();
+    chosen->trigger();
+    EXPECT_EQ(reloads, 2);
+    EXPECT_EQ(menu.actions().size(), 1);
 }
 
 TEST(WindowCommands, MenusAndTheirEnabledStates)
