@@ -96,6 +96,7 @@ void WindowedApp::openMainWindow()
         connect(window, &MainWindow::exportActionChanged, menus, &WindowMenus::refresh);
         window->installEventFilter(this);
         mainWindow_ = window;
+        mainWindowObject_ = window;
     }
     // In front from the moment it shows: its show handler activates the program.
     front_ = mainWindow_.data();
@@ -145,7 +146,7 @@ void WindowedApp::activate()
 bool WindowedApp::otherWindowVisible() const
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget != mainWindow_ && widget->isVisible() && widget->windowType() == Qt::Window)
+        if (widget != mainWindowObject_ && widget->isVisible() && widget->windowType() == Qt::Window)
             return true;
     return false;
 }
@@ -154,7 +155,7 @@ bool WindowedApp::eventFilter(QObject* watched, QEvent* event)
 {
     // A spontaneous show or hide is the desktop minimising or restoring the window, not opening or
     // closing it.
-    if (watched == mainWindow_ && !event->spontaneous()) {
+    if (watched == mainWindowObject_ && !event->spontaneous()) {
         if (event->type() == QEvent::Show)
             delegate_->mainWindowAppeared();
         else if (event->type() == QEvent::Hide)

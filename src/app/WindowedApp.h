@@ -77,6 +77,10 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<MenuBarIcon> menuBarIcon_;
     QPointer<MainWindow> mainWindow_;
+    // The same window as a plain object, for comparisons made from the event filter: that also sees
+    // the window's last events while it is being destroyed, when a downcast through mainWindow_ is no
+    // longer valid.
+    const QObject* mainWindowObject_ = nullptr;
     QPointer<SettingsView> settings_;
     // The window last opened or asked forward.
     QPointer<QWidget> front_;
