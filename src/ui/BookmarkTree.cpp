@@ -138,8 +138,9 @@ void BookmarkTree::count()
     if (countKey_ == key)
         return;
     countKey_ = std::move(key);
+    // The order does not change the sum, so the tree is counted unsorted.
     qsizetype links = 0;
-    for (const BookmarkNode& node : rows())
+    for (const BookmarkNode& node : library_.bookmarkTree(sourceID_))
         links += node.bookmarkCount();
     rowCount_ = links;
     Q_EMIT rowCountChanged(rowCount_);
