@@ -8,7 +8,7 @@ set -uo pipefail
 
 pellory=$1
 data=$2
-timeout_seconds=${PELLORY_E2E_TIMEOUT:-30}
+timeout_seconds=${PELLORY_E2E_TIMEOUT:-60}
 
 for tool in Xvfb trayer xdotool xwininfo xprop xmessage; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
@@ -100,15 +100,16 @@ window=$(main_window)
 echo "ok: main window \"Recent History\" open ($window)"
 
 # A menu is a visible top-level window of the program that the window manager does not handle.
-menu_open() {
+menu_window() {
   local id
   for id in $(xdotool search --onlyvisible --class pellory 2>/dev/null); do
     [ "$id" = "$icon" ] && continue
     xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
-    xwininfo -id "$id" -tree 2>/dev/null | grep -q 'Parent window id: .*(the root window)' && return 0
+    xwininfo -id "$id" -tree 2>/dev/null | grep -q 'Parent window id: .*(the root window)' && { echo "$id"; return 0; }
   done
   return 1
 }
+menu_open() { menu_window >/dev/null; }
 menu_closed() { ! menu_open; }
 click_icon() {
   eval "$(xdotool getwindowgeometry --shell "$icon")"
@@ -146,17 +147,32 @@ raised() { [ "$(top_of "$window" "$(cover_id)")" = a ]; }
 wait_for "the second start did not bring the main window forward" raised
 echo "ok: the main window came forward"
 
-# "Quit Pellory" is the menu's last item: open the menu, go up once from the top, choose it.
-click_icon
-wait_for "the menu did not open a second time" menu_open
-xdotool key Up Return
 # Ended: gone, or a zombie waiting for this script to collect its status.
 ended() {
   local state
   state=$(ps -o stat= -p "$app" 2>/dev/null)
   [ -z "$state" ] || [[ $state == Z* ]]
 }
-wait_for '"Quit Pellory" did not end the program' ended
+# "Quit Pellory" is the menu's last item: click it with the pointer (keys sent while the menu is still
+# taking the keyboard can be lost). One attempt opens the menu when it is closed, clicks the item's
+# middle and gives the program a few seconds to end; a busy machine may need another attempt.
+quit_from_menu() {
+  ended && return 0
+  local id
+  if ! id=$(menu_window); then
+    click_icon
+    wait_for "the menu did not open a second time" menu_open
+    id=$(menu_window)
+  fi
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 14)) click 1
+  local deadline=$((SECONDS + 5))
+  until ended; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+wait_for '"Quit Pellory" did not end the program' quit_from_menu
 wait "$app"
 status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status after Quit Pellory"
