@@ -9,6 +9,7 @@
 #include "ui/GeneralSettingsTab.h"
 #include "ui/SettingsView.h"
 #include "ui/TrayIcon.h"
+#include "ui/TrayIconImage.h"
 #include "ui/Updater.h"
 #include "ui/WindowMenus.h"
 
@@ -66,6 +67,27 @@ TEST(TrayIcon, MenuFollowsTheLibraryButHoldsStillWhileOpen)
 
     tray.menu().hide();
     EXPECT_TRUE(EventWait::until([&] { return updatedAt(tray) != first; })) << "and catches up once it closes";
+}
+
+TEST(TrayIconImage, ReadsOnLightAndDarkPanels)
+{
+    for (const int size : {16, 22, 48}) {
+        const QImage image = TrayIconImage::draw(size);
+        ASSERT_EQ(image.size(), QSize(size, size));
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "transparent around the disc";
+        bool light = false;
+        bool dark = false;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alphaF() < 0.9)
+                    continue;
+                light = light || c.lightnessF() > 0.9;
+                dark = dark || c.lightnessF() < 0.3;
+            }
+        EXPECT_TRUE(light) << size << ": a light wheel stands out on a dark panel";
+        EXPECT_TRUE(dark) << size << ": a dark rim stands out on a light panel";
+    }
 }
 
 TEST(WindowMenus, ReloadFollowsLoadingAndExportTheWindowsOffer)
