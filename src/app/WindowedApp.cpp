@@ -37,7 +37,7 @@ WindowedApp::~WindowedApp()
 
 MainWindow* WindowedApp::mainWindow() const
 {
-    return mainWindow_;
+    return qobject_cast<MainWindow*>(mainWindow_.data());
 }
 
 TrayIcon& WindowedApp::tray() const
@@ -57,9 +57,10 @@ ShellActions WindowedApp::actions()
         updater_->controller().checkForUpdates();
     };
     actions.exportBookmarks = [this] {
-        if (!mainWindow_)
+        MainWindow* window = mainWindow();
+        if (!window)
             return;
-        if (const std::optional<ExportAction> action = mainWindow_->exportAction(); action && action->open)
+        if (const std::optional<ExportAction> action = window->exportAction(); action && action->open)
             action->open(ExportRequest{action->sourceID});
     };
     actions.quit = [this] { quit_(); };
@@ -98,7 +99,7 @@ void WindowedApp::openMainWindow()
         mainWindow_ = window;
     }
     // In front from the moment it shows: its show handler activates the program.
-    front_ = mainWindow_.data();
+    front_ = mainWindow_;
     mainWindow_->show();
     activate();
 }
@@ -112,7 +113,7 @@ void WindowedApp::openSettings()
         view->setAttribute(Qt::WA_DeleteOnClose);
         settings_ = view;
     }
-    front_ = settings_.data();
+    front_ = settings_;
     settings_->show();
     activate();
 }
@@ -122,7 +123,7 @@ void WindowedApp::reopen()
     const bool visible = (mainWindow_ && mainWindow_->isVisible()) || otherWindowVisible();
     delegate_->applicationShouldHandleReopen(visible);
     if (mainWindow_ && mainWindow_->isVisible())
-        front_ = mainWindow_.data();
+        front_ = mainWindow_;
     activate();
 }
 

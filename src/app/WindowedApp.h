@@ -76,8 +76,10 @@ private:
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<MenuBarIcon> menuBarIcon_;
-    QPointer<MainWindow> mainWindow_;
-    QPointer<SettingsView> settings_;
+    // Held as a widget: its show and hide events also arrive while it is being destroyed, when it is
+    // no MainWindow any more.
+    QPointer<QWidget> mainWindow_;
+    QPointer<QWidget> settings_;
     // The window last opened or asked forward.
     QPointer<QWidget> front_;
 };
