@@ -37,7 +37,7 @@ WindowedApp::~WindowedApp()
 
 MainWindow* WindowedApp::mainWindow() const
 {
-    return qobject_cast<MainWindow*>(mainWindow_.data());
+    return mainWindow_;
 }
 
 TrayIcon& WindowedApp::tray() const
@@ -57,10 +57,9 @@ ShellActions WindowedApp::actions()
         updater_->controller().checkForUpdates();
     };
     actions.exportBookmarks = [this] {
-        MainWindow* window = mainWindow();
-        if (!window)
+        if (!mainWindow_)
             return;
-        if (const std::optional<ExportAction> action = window->exportAction(); action && action->open)
+        if (const std::optional<ExportAction> action = mainWindow_->exportAction(); action && action->open)
             action->open(ExportRequest{action->sourceID});
     };
     actions.quit = [this] { quit_(); };
@@ -97,9 +96,10 @@ void WindowedApp::openMainWindow()
         connect(window, &MainWindow::exportActionChanged, menus, &WindowMenus::refresh);
         window->installEventFilter(this);
         mainWindow_ = window;
+        mainWindowObject_ = window;
     }
     // In front from the moment it shows: its show handler activates the program.
-    front_ = mainWindow_;
+    front_ = mainWindow_.data();
     mainWindow_->show();
     activate();
 }
@@ -113,7 +113,7 @@ void WindowedApp::openSettings()
         view->setAttribute(Qt::WA_DeleteOnClose);
         settings_ = view;
     }
-    front_ = settings_;
+    front_ = settings_.data();
     settings_->show();
     activate();
 }
@@ -123,7 +123,7 @@ void WindowedApp::reopen()
     const bool visible = (mainWindow_ && mainWindow_->isVisible()) || otherWindowVisible();
     delegate_->applicationShouldHandleReopen(visible);
     if (mainWindow_ && mainWindow_->isVisible())
-        front_ = mainWindow_;
+        front_ = mainWindow_.data();
     activate();
 }
 
@@ -146,7 +146,7 @@ void WindowedApp::activate()
 bool WindowedApp::otherWindowVisible() const
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget != mainWindow_ && widget->isVisible() && widget->windowType() == Qt::Window)
+        if (widget != mainWindowObject_ && widget->isVisible() && widget->windowType() == Qt::Window)
             return true;
     return false;
 }
@@ -155,7 +155,7 @@ bool WindowedApp::eventFilter(QObject* watched, QEvent* event)
 {
     // A spontaneous show or hide is the desktop minimising or restoring the window, not opening or
     // closing it.
-    if (watched == mainWindow_ && !event->spontaneous()) {
+    if (watched == mainWindowObject_ && !event->spontaneous()) {
         if (event->type() == QEvent::Show)
             delegate_->mainWindowAppeared();
         else if (event->type() == QEvent::Hide)

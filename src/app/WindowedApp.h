@@ -76,10 +76,12 @@ private:
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<MenuBarIcon> menuBarIcon_;
-    // Held as a widget: its show and hide events also arrive while it is being destroyed, when it is
-    // no MainWindow any more.
-    QPointer<QWidget> mainWindow_;
-    QPointer<QWidget> settings_;
+    QPointer<MainWindow> mainWindow_;
+    // The same window as a plain object, for comparisons made from the event filter: that also sees
+    // the window's last events while it is being destroyed, when a downcast through mainWindow_ is no
+    // longer valid.
+    const QObject* mainWindowObject_ = nullptr;
+    QPointer<SettingsView> settings_;
     // The window last opened or asked forward.
     QPointer<QWidget> front_;
 };

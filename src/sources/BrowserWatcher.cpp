@@ -1,7 +1,7 @@
 #include "sources/BrowserWatcher.h"
 
-#include "platform/FileSystem.h"
 #include "sources/ChromiumReader.h"
+#include "sources/SQLiteSnapshot.h"
 #include "sources/SafariReader.h"
 
 #include <QDir>
@@ -93,7 +93,7 @@ void BrowserWatcher::handle(const QStringList& paths)
         const std::optional<QString> id = sourceID(path);
         if (!id)
             continue;
-        const QString stamp = FileSystem::stamp(path);
+        const QString stamp = SQLiteSnapshot::fileStamp(path);
         const auto previous = stamps_.constFind(path);
         const bool changed = previous == stamps_.cend() || previous.value() != stamp;
         stamps_.insert(path, stamp);

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,20 +157,75 @@ void deletePattern(void* pattern)
 }
 
 // The text folded into one of two reused buffers: bytes while it is all ASCII, code points otherwise.
+// The search's own shape, "%" ASCII literal "%", straight on the text's bytes, ASCII letters folded:
+// no copy of the text is made. Only a text with other characters can need more (two of them fold to
+// ASCII letters: the Kelvin sign and the long s), and only when this finds nothing.
+bool containsASCII(const std::string& literal, const unsigned char* text, const unsigned char* end)
+{
+    const auto m = std::ptrdiff_t(literal.size());
+    if (m == 0)
+        return true;
+    const auto* folded = reinterpret_cast<const unsigned char*>(literal.data());
+    const unsigned char lower = folded[0];
+    const unsigned char upper = lower >= 'a' && lower <= 'z' ? lower - ('a' - 'A') : lower;
+    // The candidates for the first character, in either case, found by the C library's fast scan.
+    const auto next = [&](const unsigned char* from, unsigned char c) {
+        return from < end ? static_cast<const unsigned char*>(std::memchr(from, c, size_t(end - from))) : nullptr;
+    };
+    const unsigned char* atLower = next(text, lower);
+    const unsigned char* atUpper = upper == lower ? nullptr : next(text, upper);
+    while (atLower || atUpper) {
+        const bool takeLower = !atUpper || (atLower && atLower < atUpper);
+        const unsigned char* at = takeLower ? atLower : atUpper;
+        if (end - at < m)
+            return false;
+        std::ptrdiff_t j = 1;
+        while (j < m && foldASCII(at[j]) == folded[j])
+            ++j;
+        if (j == m)
+            return true;
+        if (takeLower)
+            atLower = next(at + 1, lower);
+        else
+            atUpper = next(at + 1, upper);
+    }
+    return false;
+}
+
+bool isASCII(const unsigned char* text, const unsigned char* end)
+{
+    constexpr std::uint64_t highBits = 0x8080808080808080u;
+    std::uint64_t any = 0;
+    for (; end - text >= 8; text += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text, 8);
+        any |= word;
+    }
+    for (; text < end; ++text)
+        any |= *text;
+    return (any & highBits) == 0;
+}
+
+// Anything else is matched on the folded text, kept in one of two reused buffers: bytes while the
+// text is all ASCII, code points otherwise.
 bool matchesText(const Pattern& pattern, const unsigned char* at, const unsigned char* end)
 {
+    if (pattern.ascii && pattern.substring && !pattern.unmatched) {
+        if (containsASCII(pattern.asciiLiteral, at, end))
+            return true;
+        if (isASCII(at, end))
+            return false;
+    }
     thread_local std::string bytes;
     thread_local std::u32string characters;
-    const unsigned char* const start = at;
-    if (pattern.ascii) {
-        bytes.clear();
-        while (at < end && *at < 0x80)
-            bytes.push_back(char(foldASCII(*at++)));
-        if (at == end)
-            return pattern.matches(std::string_view(bytes));
+    if (pattern.ascii && isASCII(at, end)) {
+        bytes.resize(size_t(end - at));
+        for (size_t i = 0; at + i < end; ++i)
+            bytes[i] = char(foldASCII(at[i]));
+        return pattern.matches(std::string_view(bytes));
     }
     characters.clear();
-    for (at = start; at < end;)
+    while (at < end)
         characters.push_back(fold(decode(at, end)));
     return pattern.matches(std::u32string_view(characters));
 }

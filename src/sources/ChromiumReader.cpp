@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <optional>
 
 namespace {
@@ -25,12 +26,9 @@ const QString defaultProfile = QStringLiteral("Default");
 std::optional<QString> dataFolder(Source::Kind kind)
 {
     switch (kind) {
-    case Source::Kind::chrome:
-        return Paths::chromeDataFolder();
-    case Source::Kind::edge:
-        return Paths::edgeDataFolder();
-    case Source::Kind::safari:
-        break;
+    case Source::Kind::chrome: return Paths::chromeDataFolder();
+    case Source::Kind::edge: return Paths::edgeDataFolder();
+    case Source::Kind::safari: break;
     }
     return std::nullopt;
 }
@@ -97,13 +95,14 @@ QList<Source> profilesOf(Source::Kind kind)
     const std::optional<QString> folder = dataFolder(kind);
     if (!folder)
         return {};
-    QByteArray bytes;
+    QJsonDocument document;
     try {
-        bytes = LocalFile::readAll(*folder + QStringLiteral("/Local State"));
+        document = QJsonDocument::fromJson(LocalFile::readAll(*folder + QStringLiteral("/Local State")));
     } catch (const ReadError&) {
         return {};
+    } catch (const std::bad_alloc&) {
+        return {}; // listing profiles never fails, not even for a file too large to parse
     }
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
     const QJsonValue profile = document.object().value(QLatin1StringView("profile"));
     const QJsonValue infoCache = profile.toObject().value(QLatin1StringView("info_cache"));
     if (!document.isObject() || !profile.isObject() || !infoCache.isObject())
@@ -209,15 +208,15 @@ QList<BookmarkNode> ChromiumReader::bookmarks(const Source& source)
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        throw ReadError::wrap(PlatformError{PlatformError::Domain::other, int(parseError.error),
-                                            parseError.errorString(), nullptr},
-                              path);
+        throw ReadError::wrap(
+            PlatformError{PlatformError::Domain::other, int(parseError.error), parseError.errorString(), nullptr},
+            path);
 
     const QJsonObject roots = document.object().value(QLatin1StringView("roots")).toObject();
     const QString idPrefix = source.id() + u'/';
     QList<BookmarkNode> result;
-    for (const QLatin1StringView key : {QLatin1StringView("bookmark_bar"), QLatin1StringView("other"),
-                                         QLatin1StringView("synced")}) {
+    for (const QLatin1StringView key :
+         {QLatin1StringView("bookmark_bar"), QLatin1StringView("other"), QLatin1StringView("synced")}) {
         const QJsonValue root = roots.value(key);
         if (!root.isObject())
             continue;

@@ -1,5 +1,7 @@
 #include "sources/ReadError.h"
 
+#include "platform/AccessRefusal.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -39,7 +41,7 @@ ReadError ReadError::unreadable(QString path, QString reason)
 QString ReadError::errorDescription() const
 {
     if (which_ == Case::noAccess)
-        return QStringLiteral("macOS blocked access to ") + path_ + u'.';
+        return AccessRefusal::message(path_);
     return QStringLiteral("Couldn't read ") + path_ + QStringLiteral(": ") + reason_;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "sources/CaseFoldingLike.h"
 #include "sources/CopyFolders.h"
 #include "sources/ReadError.h"
 
@@ -13,6 +14,9 @@
 #include <QUuid>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <new>
 
 namespace {
 
@@ -53,7 +57,7 @@ void SQLiteSnapshot::Closer::operator()(sqlite3* db) const
     sqlite3_close(db);
 }
 
-SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : folder_(newFolderPath())
+SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : sourcePath_(sourcePath), folder_(newFolderPath())
 {
     const QString copy = folder_ + u'/' + QFileInfo(sourcePath).fileName();
     copyAttempts = 0;
@@ -65,18 +69,17 @@ SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : folder_(newFolderPat
         const QStringList before = stamp(sourcePath);
         if (error == 0)
             error = FileSystem::copyFile(sourcePath, copy, &atCopy);
-        if (error != 0) {
-            CopyFolders::discard(folder_);
-            // A full, missing or read-only temporary folder is no fault of the browser's file.
-            if (atCopy)
-                throw ReadError::unreadable(
-                    sourcePath, QStringLiteral("the private copy in the temporary folder %1 "
-                                               "could not be made: %2")
-                                    .arg(Paths::temporaryFolder(), PlatformError::posix(error).description));
-            throw ReadError::wrap(PlatformError::posix(error), sourcePath);
+        if (error != 0)
+            copyFailed(error, atCopy, sourcePath);
+        for (const QString& suffix : copiedSuffixes) {
+            // A side file that is not there is nothing to copy. One that is there holds committed changes
+            // (the write-ahead log) or the undo of an unfinished one (the journal): a copy without it would
+            // pass for the database while it misses or garbles data. The shared-memory index alone is
+            // rebuilt by SQLite from the log, so only its absence is harmless either way.
+            const int sideError = FileSystem::copyFile(sourcePath + suffix, copy + suffix, &atCopy);
+            if (sideError != 0 && sideError != ENOENT && suffix != u"-shm")
+                copyFailed(sideError, atCopy, sourcePath + suffix);
         }
-        for (const QString& suffix : copiedSuffixes)
-            FileSystem::copyFile(sourcePath + suffix, copy + suffix);
         if (afterCopyHook)
             afterCopyHook();
         if (stamp(sourcePath) == before || attempt == maxCopies)
@@ -92,8 +95,21 @@ SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : folder_(newFolderPat
         throw ReadError::unreadable(sourcePath, message);
     }
     db_.reset(handle);
+    // The history search's words are lowercased in every script; SQLite's own LIKE folds ASCII only.
+    CaseFoldingLike::install(handle);
     sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, maxValueLength);
     sqlite3_progress_handler(handle, progressSteps, &SQLiteSnapshot::onProgress, this);
+}
+
+void SQLiteSnapshot::copyFailed(int error, bool atCopy, const QString& path)
+{
+    CopyFolders::discard(folder_);
+    // A full, missing or read-only temporary folder is no fault of the browser's file.
+    if (atCopy)
+        throw ReadError::unreadable(path, QStringLiteral("the private copy in the temporary folder %1 "
+                                                         "could not be made: %2")
+                                              .arg(Paths::temporaryFolder(), PlatformError::posix(error).description));
+    throw ReadError::wrap(PlatformError::posix(error), path);
 }
 
 int SQLiteSnapshot::onProgress(void* snapshot)
@@ -117,7 +133,7 @@ void SQLiteSnapshot::query(const QString& sql, const QStringList& parameters, co
     if (sqlite3_prepare_v2(db_.get(), text.constData(), -1, &raw, nullptr) != SQLITE_OK || !raw) {
         const QString message = errorMessage(db_.get());
         sqlite3_finalize(raw);
-        throw ReadError::unreadable(QStringLiteral("query"), message);
+        throw ReadError::unreadable(sourcePath_, message);
     }
     std::unique_ptr<sqlite3_stmt, StatementFinalizer> statement(raw);
     for (qsizetype i = 0; i < parameters.size(); ++i)
@@ -127,19 +143,22 @@ void SQLiteSnapshot::query(const QString& sql, const QStringList& parameters, co
     int step;
     const Row row(raw, &delivered);
     while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
-        onRow(row);
+        // The callback gathers rows: running out of memory there is this read's failure, no crash.
+        try {
+            onRow(row);
+        } catch (const std::bad_alloc&) {
+            throw ReadError::unreadable(sourcePath_, QStringLiteral("out of memory"));
+        }
         delivered += rowShare;
         if (delivered > limits.delivered)
             throw ReadError::unreadable(
-                QStringLiteral("query"),
-                QStringLiteral("the query returned more than %1 MB").arg(limits.delivered >> 20));
+                sourcePath_, QStringLiteral("the query returned more than %1 MB").arg(limits.delivered >> 20));
     }
     if (step == SQLITE_INTERRUPT)
         throw ReadError::unreadable(
-            QStringLiteral("query"),
-            QStringLiteral("the query ran longer than %1 seconds").arg(limits.time.count() / 1000.0));
+            sourcePath_, QStringLiteral("the query ran longer than %1 seconds").arg(limits.time.count() / 1000.0));
     if (step != SQLITE_DONE)
-        throw ReadError::unreadable(QStringLiteral("query"), errorMessage(db_.get()));
+        throw ReadError::unreadable(sourcePath_, errorMessage(db_.get()));
 }
 
 void SQLiteSnapshot::Row::count(qint64 bytes) const
@@ -178,11 +197,16 @@ std::optional<QByteArray> SQLiteSnapshot::Row::blob(int column) const
     return QByteArray(static_cast<const char*>(bytes), size);
 }
 
+QString SQLiteSnapshot::fileStamp(const QString& path)
+{
+    return FileSystem::stamp(path);
+}
+
 QStringList SQLiteSnapshot::stamp(const QString& path)
 {
     QStringList out;
     for (const QString& suffix : stampedSuffixes)
-        out.append(FileSystem::stamp(path + suffix));
+        out.append(fileStamp(path + suffix));
     return out;
 }
 

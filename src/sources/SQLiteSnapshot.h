@@ -38,7 +38,8 @@ public:
 
     using RowCallback = std::function<void(const Row&)>;
 
-    // Copies the database at sourcePath and opens the copy; throws ReadError.
+    // Copies the database at sourcePath, with its log or journal when there is one, and opens the copy;
+    // throws ReadError (a log or journal that exists but cannot be copied fails it, as the database would).
     explicit SQLiteSnapshot(const QString& sourcePath);
     ~SQLiteSnapshot();
     SQLiteSnapshot(const SQLiteSnapshot&) = delete;
@@ -57,12 +58,15 @@ public:
     // Any single text or blob larger than this is refused by the database itself.
     static constexpr int maxValueLength = 64 << 20;
 
-    // Runs one statement on the copy with the texts bound as parameters 1, 2, …; throws ReadError.
+    // Runs one statement on the copy with the texts bound as parameters 1, 2, …; throws ReadError with
+    // the browser's database as its path. LIKE folds case in every script (CaseFoldingLike).
     void query(const QString& sql, const QStringList& parameters, const RowCallback& onRow);
 
     // The folder holding the copy (for tests and diagnostics).
     const QString& folder() const { return folder_; }
 
+    // The file's size and modification time as one comparable text; "" when unreadable.
+    static QString fileStamp(const QString& path);
     // Deletes copy folders left behind by processes of this user that have ended; nothing else.
     static void removeLeftovers();
     // Test hooks: how often the last snapshot made on this thread copied its source, and a function
@@ -81,8 +85,11 @@ private:
         void operator()(sqlite3* db) const;
     };
     static int onProgress(void* snapshot);
+    // Discards the folder and throws what a failed copy of the file at path means.
+    [[noreturn]] void copyFailed(int error, bool atCopy, const QString& path);
 
     std::unique_ptr<sqlite3, Closer> db_;
     std::chrono::steady_clock::time_point deadline_;
+    QString sourcePath_; // the browser's database, named in every failure
     QString folder_;
 };

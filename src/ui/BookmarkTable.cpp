@@ -17,7 +17,8 @@ BookmarkTable::BookmarkTable(const Library& library, Inputs inputs, Options opti
     : QObject(parent), library_(library), inputs_(std::move(inputs)), options_(std::move(options))
 {
     connect(&library_, &Library::snapshotChanged, this, &BookmarkTable::restart);
-    restart();
+    // Once the owner has connected to the table: a run can publish without ever waiting.
+    QMetaObject::invokeMethod(this, &BookmarkTable::restart, Qt::QueuedConnection);
 }
 
 void BookmarkTable::setInputs(Inputs inputs)

@@ -65,7 +65,7 @@ public:
     // Folder, then title, both ascending: the order until the user sorts.
     static Order initialOrder();
 
-    // Reads library on the GUI thread and starts the first refresh at once.
+    // Reads library on the GUI thread; the first refresh starts once the event loop is free.
     BookmarkTable(const Library& library, Inputs inputs, Options options = {}, QObject* parent = nullptr);
 
     const Library& library() const { return library_; }

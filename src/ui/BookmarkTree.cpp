@@ -16,6 +16,9 @@ BookmarkTree::BookmarkTree(const Library& library, std::optional<QString> source
     // The all-sources tree lists the sources in the user's order.
     connect(&library_, &Library::sourceOrderChanged, this, &BookmarkTree::rowsChanged);
     count();
+    // The first count is there at once; its report waits until the owner has connected.
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT rowCountChanged(rowCount_); }, Qt::QueuedConnection);
 }
 
 void BookmarkTree::setSourceID(std::optional<QString> sourceID)

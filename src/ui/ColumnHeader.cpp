@@ -70,7 +70,12 @@ void ColumnHeader::save()
 {
     if (applying_)
         return;
-    ColumnLayout::save(layout(), layoutKey_, defaults_);
+    // Columns this table lacks now (Source, in one source's history) keep what was stored for them.
+    ColumnCustomization stored = ColumnLayout::load(layoutKey_, defaults_);
+    const ColumnCustomization shown = layout();
+    for (auto column = shown.columns.cbegin(); column != shown.columns.cend(); ++column)
+        stored.columns.insert(column.key(), column.value());
+    ColumnLayout::save(stored, layoutKey_, defaults_);
     Q_EMIT layoutSaved();
 }
 

@@ -1,8 +1,12 @@
 #include "ui/RowSort.h"
 
 #include "ui/OptionalDateComparator.h"
+#include "ui/ParallelChunks.h"
 
+#include <QCollatorSortKey>
+#include <QHash>
 #include <QLocale>
+#include <QStringList>
 
 #include <algorithm>
 #include <numeric>
@@ -17,22 +21,46 @@ QCollator textCollator()
     return collator;
 }
 
-SortKeys::SortKeys(SortOrder order, qsizetype count) : order_(order)
-{
-    texts_.reserve(static_cast<size_t>(count));
-}
-
-void SortKeys::append(const SortField& field, const QCollator& collator)
-{
-    if (const auto* text = std::get_if<QString>(&field))
-        texts_.push_back(collator.sortKey(*text));
-    else if (const auto* number = std::get_if<qint64>(&field))
-        numbers_.push_back(*number);
-    else if (const auto* date = std::get_if<std::optional<QDateTime>>(&field))
-        dates_.push_back(*date);
-}
-
 namespace {
+
+// Each row's rank among the distinct texts of the column, texts that collate equal sharing one rank.
+std::vector<qint64> textRanks(qsizetype count, const std::function<SortField(qsizetype row)>& field)
+{
+    QHash<QString, qsizetype> distinct;
+    QStringList texts;
+    std::vector<qint64> ranks(static_cast<size_t>(count));
+    for (qsizetype row = 0; row < count; ++row) {
+        QString text = std::get<QString>(field(row));
+        auto found = distinct.constFind(text);
+        if (found == distinct.constEnd()) {
+            found = distinct.insert(text, texts.size());
+            texts.append(std::move(text));
+        }
+        ranks[static_cast<size_t>(row)] = *found;
+    }
+    // Collation keys cost most of a sort: once per distinct text, in parallel, a collator per chunk.
+    std::vector<std::optional<QCollatorSortKey>> keys(static_cast<size_t>(texts.size()));
+    parallelChunks(texts.size(), 2048, [&](qsizetype begin, qsizetype end) {
+        const QCollator collator = textCollator();
+        for (qsizetype i = begin; i < end; ++i)
+            keys[static_cast<size_t>(i)].emplace(collator.sortKey(texts.at(i)));
+    });
+    std::vector<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        return keys[static_cast<size_t>(a)]->compare(*keys[static_cast<size_t>(b)]) < 0;
+    });
+    std::vector<qint64> rankOf(keys.size());
+    qint64 rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && keys[static_cast<size_t>(order[i - 1])]->compare(*keys[static_cast<size_t>(order[i])]) != 0)
+            ++rank;
+        rankOf[static_cast<size_t>(order[i])] = rank;
+    }
+    for (qint64& value : ranks)
+        value = rankOf[static_cast<size_t>(value)];
+    return ranks;
+}
 
 int sign(std::weak_ordering ordering)
 {
@@ -41,14 +69,32 @@ int sign(std::weak_ordering ordering)
 
 } // namespace
 
+SortKeys::SortKeys(SortOrder order, qsizetype count, const std::function<SortField(qsizetype row)>& field)
+    : order_(order)
+{
+    if (count == 0)
+        return;
+    const auto size = static_cast<size_t>(count);
+    const SortField first = field(0);
+    if (std::holds_alternative<qint64>(first)) {
+        numbers_.reserve(size);
+        for (qsizetype row = 0; row < count; ++row)
+            numbers_.push_back(std::get<qint64>(field(row)));
+    } else if (std::holds_alternative<std::optional<QDateTime>>(first)) {
+        dates_.reserve(size);
+        for (qsizetype row = 0; row < count; ++row)
+            dates_.push_back(std::get<std::optional<QDateTime>>(field(row)));
+    } else {
+        numbers_ = textRanks(count, field);
+    }
+}
+
 int SortKeys::compare(qsizetype a, qsizetype b) const
 {
     const auto i = static_cast<size_t>(a);
     const auto j = static_cast<size_t>(b);
     int forward = 0;
-    if (!texts_.empty())
-        forward = texts_[i].compare(texts_[j]);
-    else if (!numbers_.empty())
+    if (!numbers_.empty())
         forward = sign(numbers_[i] <=> numbers_[j]);
     else if (!dates_.empty())
         forward = sign(OptionalDateComparator{}.compare(dates_[i], dates_[j]));

@@ -1,14 +1,15 @@
 #pragma once
-// The stable sort every table applies to its rows. Each column's keys are worked out once per sort (text
-// columns as collation keys), so that comparing two rows is cheap even for tens of thousands of rows.
+// The stable sort every table applies to its rows. Each column's keys are worked out once per sort (a
+// text column's as the rank of each distinct text in collation order), so that comparing two rows is a
+// comparison of numbers even for tens of thousands of rows.
 
 #include "ui/SortComparator.h"
 #include "ui/SortField.h"
 
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <QList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,15 +19,15 @@ QCollator textCollator();
 // One column's keys for the rows of one sort, compared in the column's direction.
 class SortKeys {
 public:
-    SortKeys(SortOrder order, qsizetype count);
+    // The keys of rows 0..count-1, whose values field gives; long columns are worked out in parallel.
+    SortKeys(SortOrder order, qsizetype count, const std::function<SortField(qsizetype row)>& field);
 
-    void append(const SortField& field, const QCollator& collator);
     // Negative when row a goes before row b, positive after, zero when this column finds them equal.
     int compare(qsizetype a, qsizetype b) const;
 
 private:
     SortOrder order_;
-    std::vector<QCollatorSortKey> texts_;
+    // Numbers, and texts as the rank of their collation key among the column's distinct texts.
     std::vector<qint64> numbers_;
     std::vector<std::optional<QDateTime>> dates_;
 };
@@ -38,13 +39,12 @@ template <typename Row> QList<Row> sortedRows(QList<Row> rows, const RowOrder<Ro
 {
     if (order.isEmpty() || rows.size() < 2)
         return rows;
-    const QCollator collator = textCollator();
     std::vector<SortKeys> columns;
     columns.reserve(order.size());
     for (const auto& comparator : order) {
-        SortKeys& keys = columns.emplace_back(comparator.order, rows.size());
-        for (const Row& row : std::as_const(rows))
-            keys.append(RowColumns<Row>::field(row, comparator.column), collator);
+        columns.emplace_back(comparator.order, rows.size(), [&rows, column = comparator.column](qsizetype row) {
+            return RowColumns<Row>::field(std::as_const(rows)[row], column);
+        });
     }
     QList<Row> sorted;
     sorted.reserve(rows.size());

@@ -1,5 +1,7 @@
 #include "ui/SectionedModel.h"
 
+#include <QFont>
+
 namespace {
 
 // A child row carries its section's number plus one; top-level items (sections, or the rows of a flat
@@ -50,8 +52,16 @@ QVariant SectionedModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    if (isSection(index))
-        return sectionData(index.row(), index.column(), role);
+    if (isSection(index)) {
+        QVariant value = sectionData(index.row(), index.column(), role);
+        if (role == Qt::FontRole && !value.isValid()) {
+            // Section headers stand out from their rows.
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return value;
+    }
     const qsizetype at = position(index);
     if (role == rowIDRole)
         return shape_.rowIDs.at(at);

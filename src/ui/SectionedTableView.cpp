@@ -8,6 +8,8 @@
 SectionedTableView::SectionedTableView(QWidget* parent) : QTreeView(parent)
 {
     setRootIsDecorated(false);
+    // Rows sit flush under their section's header, as in a flat list.
+    setIndentation(0);
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);
     setUniformRowHeights(true);

@@ -2,6 +2,7 @@
 #include "ChromiumFixture.h"
 #include "QtPrinters.h"
 #include "SafariFixture.h"
+#include "Sanitizers.h"
 #include "TempHome.h"
 #include "TestDatabase.h"
 
@@ -298,6 +299,8 @@ TEST_F(CommandLineModesTest, WatchPrintsEachBurstAtOnceIntoAPipe)
 
 TEST_F(CommandLineModesTest, WatchSaysSoWhenTheSystemGivesNoEventStream)
 {
+    if (builtWithSanitizers)
+        GTEST_SKIP() << "the sanitizer runtime needs the descriptors this test uses up";
     // The fewest open files the program can start with leave none for the event stream.
     for (int files = 3; files < 32; ++files) {
         std::unique_ptr<QProcess> process(

@@ -2,10 +2,19 @@
 #include "StoreHarness.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +81,47 @@ TEST(LibraryFavicon, DecodesEachSiteOncePerSnapshot)
     ASSERT_TRUE(StoreHarness::loaded(*library, 2));
     EXPECT_EQ(library->favicon(QStringLiteral("missing.example")).width(), 16);
     EXPECT_NE(library->favicon(QStringLiteral("data.example")).cacheKey(), before);
+}
+
+TEST(LibraryFavicon, AnIconFileThatIsNoRegularFileGivesNoImageAtOnce)
+{
+    QTemporaryDir icons;
+    const QString fifo = icons.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = icons.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+
+    StoreHarness harness;
+    const Source chrome = chromeSource(QStringLiteral("Default"));
+    harness.browsers.chromiumProfiles = {chrome};
+    harness.browsers.sources[chrome.id()].favicons = {
+        {QStringLiteral("fifo.example"), Favicon::file(fifo)},
+        {QStringLiteral("folder.example"), Favicon::file(folder)},
+    };
+    const std::unique_ptr<Library> library = harness.started();
+
+    // Should the read block, a writer that comes and goes lets it end, and the test fails instead of hanging.
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool rescued = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (finished.wait_for(lock, std::chrono::seconds(5), [&] { return done; }))
+            return;
+        rescued = true;
+        ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
+    });
+    const QImage fromFifo = library->favicon(QStringLiteral("fifo.example"));
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(rescued) << "reading the icon blocked the GUI thread";
+    EXPECT_TRUE(fromFifo.isNull());
+    EXPECT_TRUE(library->favicon(QStringLiteral("folder.example")).isNull());
 }
 
 } // namespace

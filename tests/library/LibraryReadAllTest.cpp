@@ -110,7 +110,7 @@ TEST_F(LibraryReadAll, FailuresBecomeProblemsAndKeepPreviousDataUnlessRefused)
         ReadError::unreadable(QStringLiteral("/s/Bookmarks.plist"), QStringLiteral("missing"));
     const QString lockedText = QStringLiteral("Couldn't read /c/History: database is locked");
     const QString brokenText = QStringLiteral("Couldn't read /c/Bookmarks: not JSON");
-    const QString refusedText = QStringLiteral("macOS blocked access to /s/History.db.");
+    const QString refusedText = QStringLiteral("Permission to read /s/History.db was denied.");
 
     // Which data a part of the source ends up with.
     enum Data { fresh, kept, empty };
@@ -135,7 +135,7 @@ TEST_F(LibraryReadAll, FailuresBecomeProblemsAndKeepPreviousDataUnlessRefused)
         {"chrome bookmarks and history unreadable", chrome, FakeFailure{broken}, FakeFailure{locked}, {},
          brokenText + u'\n' + lockedText, kept, kept, fresh, false, 2},
         {"chrome history refused", chrome, {}, chromeRefused, {},
-         QStringLiteral("macOS blocked access to /c/History."), empty, fresh, fresh, false, 1},
+         QStringLiteral("Permission to read /c/History was denied."), empty, fresh, fresh, false, 1},
         {"chrome error of another kind", chrome, {}, odd, {}, QStringLiteral("odd failure"), kept, fresh, fresh, false, 2},
         {"chrome favicons unreadable", chrome, {}, {}, FakeFailure{locked}, {}, fresh, fresh, kept, false, 1},
         {"safari history refused", safari, {}, FakeFailure{refused}, {}, refusedText, empty, fresh, fresh, true, 1},
@@ -144,7 +144,7 @@ TEST_F(LibraryReadAll, FailuresBecomeProblemsAndKeepPreviousDataUnlessRefused)
         {"safari both unreadable", safari, FakeFailure{missingMarks}, FakeFailure{locked}, {},
          lockedText + u'\n' + missingText, kept, kept, fresh, false, 2},
         {"safari bookmarks refused", safari, FakeFailure{refusedMarks}, {}, {},
-         QStringLiteral("macOS blocked access to /s/Bookmarks.plist."), fresh, empty, fresh, true, 1},
+         QStringLiteral("Permission to read /s/Bookmarks.plist was denied."), fresh, empty, fresh, true, 1},
     };
     // clang-format on
 

@@ -1,6 +1,7 @@
 #include "platform/FileEvents.h"
 
 #include "EventWait.h"
+#include "Sanitizers.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,6 +218,8 @@ TEST_F(FileEventsTest, DeliversNothingAfterItIsDestroyed)
 
 TEST(FileEventsStart, SaysWhyWhenTheSystemGivesNoStream)
 {
+    if (builtWithSanitizers)
+        GTEST_SKIP() << "the sanitizer runtime needs the descriptors this test uses up";
     QTemporaryDir dir;
     rlimit limit{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);

@@ -68,6 +68,8 @@ TEST(CaseFoldingLike, FoldsCaseInEveryScriptWithLikesOwnSyntax)
         {"МОСКВА", "%москва%", true},
         {"https://EXAMPLE.com/a", "%example.com%", true},
         {"café", "%cafe%", false}, // folding case is not dropping accents
+        {"Ärger im BÜRO", "%im b%", true},
+        {"\u212A", "%k%", true}, // the Kelvin sign folds to an ASCII letter
         // The wildcards count characters, not bytes.
         {"aéc", "a_c", true},
         {"aéc", "a__c", false},

@@ -379,6 +379,7 @@ TEST(ChromiumHistory, WordsAndSite)
                               {3, qs("https://notshop.example/basket"), qs("Basket"), t + 3, 1, 0},
                               {4, qs("https://shop.example/"), std::nullopt, t + 4, 1, 0},
                               {5, qs("https://other.example/100%_done"), qs("Basket"), t + 5, 1, 0},
+                              {6, qs("https://umlaut.example/"), qs("ÄÖÜ im CAFÉ"), t + 6, 1, 0},
                           });
     struct Case {
         const char* text;
@@ -390,6 +391,11 @@ TEST(ChromiumHistory, WordsAndSite)
         {"", qs("shop.example"), {qs("chrome/Default/4"), qs("chrome/Default/2"), qs("chrome/Default/1")}},
         {"100%_", std::nullopt, {qs("chrome/Default/5")}},
         {"your basket", std::nullopt, {qs("chrome/Default/1")}},
+        // Case is folded beyond ASCII: the words find the capitals of any script.
+        {"ÄÖÜ", std::nullopt, {qs("chrome/Default/6")}},
+        {"café", std::nullopt, {qs("chrome/Default/6")}},
+        {"öü", std::nullopt, {qs("chrome/Default/6")}},
+        {"cafe", std::nullopt, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(idsOf(ChromiumReader::history(profile, HistoryQuery::matching(qs(c.text), c.site))), c.ids) << c.text;
@@ -400,20 +406,19 @@ TEST(ChromiumHistory, BrokenDatabasesThrow)
     struct Case {
         const char* name;
         std::function<void(const QString& path)> make;
-        const char* errorPath; // nullptr: the database's own path
     } cases[] = {
-        {"not a database", [](const QString& path) { writeFile(path, QByteArray(4096, 'x')); }, "query"},
-        {"empty file is a database without tables", [](const QString& path) { writeFile(path, {}); }, "query"},
+        {"not a database", [](const QString& path) { writeFile(path, QByteArray(4096, 'x')); }},
+        {"empty file is a database without tables", [](const QString& path) { writeFile(path, {}); }},
         {"no urls table",
          [](const QString& path) { TestDatabase(path).exec(QStringLiteral("CREATE TABLE visits(id INTEGER)")); },
-         "query"},
+        },
         {"urls without hidden",
          [](const QString& path) {
              TestDatabase(path).exec(QStringLiteral("CREATE TABLE urls(id INTEGER PRIMARY KEY, url, title, "
                                                     "visit_count, last_visit_time)"));
          },
-         "query"},
-        {"a folder", [](const QString& path) { QDir().mkpath(path); }, nullptr},
+        },
+        {"a folder", [](const QString& path) { QDir().mkpath(path); }},
     };
     for (const Case& c : cases) {
         TempHome home;
@@ -422,7 +427,8 @@ TEST(ChromiumHistory, BrokenDatabasesThrow)
         c.make(path);
         const ReadError error = readErrorOf([&] { ChromiumReader::history(profile, HistoryQuery::recent()); });
         EXPECT_EQ(error.which(), ReadError::Case::unreadable) << c.name;
-        EXPECT_EQ(error.path(), c.errorPath ? qs(c.errorPath) : path) << c.name;
+        // A failed statement names the database too, not "query".
+        EXPECT_EQ(error.path(), path) << c.name;
     }
 }
 

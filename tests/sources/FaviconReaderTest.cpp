@@ -138,7 +138,7 @@ TEST(ChromiumFavicons, MissingOrBrokenDatabase)
         const QStringList foldersBefore = ownCopyFolders();
         const ReadError error = readErrorOf([&] { FaviconReader::chromium(profile); });
         EXPECT_EQ(error.which(), ReadError::Case::unreadable) << c.name;
-        EXPECT_EQ(error.path(), qs("query")) << c.name;
+        EXPECT_EQ(error.path(), path) << c.name; // the database, not the copy
         EXPECT_EQ(ownCopyFolders(), foldersBefore) << c.name;
     }
 }
@@ -214,7 +214,7 @@ TEST(SafariFavicons, MissingOrBrokenDatabase)
     TestDatabase(cache + QStringLiteral("/favicons.db")).exec(QStringLiteral("CREATE TABLE page_url(url, uuid)"));
     const ReadError error = readErrorOf([] { FaviconReader::safari(); });
     EXPECT_EQ(error.which(), ReadError::Case::unreadable);
-    EXPECT_EQ(error.path(), qs("query"));
+    EXPECT_EQ(error.path(), cache + QStringLiteral("/favicons.db"));
     EXPECT_TRUE(error.reason().contains(qs("icon_info"))) << error.reason().toStdString();
 }
 

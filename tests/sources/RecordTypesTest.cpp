@@ -1,3 +1,4 @@
+#include "platform/AccessRefusal.h"
 #include "sources/BookmarkNode.h"
 #include "sources/HistoryItem.h"
 #include "sources/ReadError.h"
@@ -162,7 +163,10 @@ TEST(BookmarkNode, EqualityAndHashReachIntoChildren)
 
 TEST(ReadError, Messages)
 {
+    // The refusal is worded by the system: on Linux the file's permissions refuse, not macOS.
     EXPECT_EQ(ReadError::noAccess(QStringLiteral("/a/History")).errorDescription(),
+              QStringLiteral("Permission to read /a/History was denied."));
+    EXPECT_EQ(AccessRefusal::privacyProtection(QStringLiteral("/a/History")),
               QStringLiteral("macOS blocked access to /a/History."));
     EXPECT_EQ(ReadError::unreadable(QStringLiteral("query"), QStringLiteral("no such table: urls")).errorDescription(),
               QStringLiteral("Couldn't read query: no such table: urls"));

@@ -1,5 +1,4 @@
 #include "sources/SQLiteSnapshot.h"
-#include "platform/FileSystem.h"
 #include "sources/ReadError.h"
 
 #include <QCryptographicHash>
@@ -9,6 +8,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 #include <sqlite3.h>
 
 #include <sys/stat.h>
@@ -187,7 +189,7 @@ TEST_F(SQLiteSnapshotTest, FailuresAreReadErrorsAndLeaveNoFolder)
         FAIL() << "a copy that is no database must fail";
     } catch (const ReadError& error) {
         EXPECT_EQ(error.which(), ReadError::Case::unreadable);
-        EXPECT_TRUE(error.path() == QStringLiteral("query") || error.path() == source_);
+        EXPECT_EQ(error.path(), source_);
     }
     EXPECT_TRUE(copyFolders().isEmpty());
 }
@@ -205,7 +207,7 @@ TEST_F(SQLiteSnapshotTest, RejectedStatementsAndRowAccessors)
         snapshot.query(QStringLiteral("SELECT * FROM nowhere"), {}, [](const auto&) {});
         FAIL() << "a rejected statement must throw";
     } catch (const ReadError& error) {
-        EXPECT_EQ(error.errorDescription(), QStringLiteral("Couldn't read query: no such table: nowhere"));
+        EXPECT_EQ(error.errorDescription(), QStringLiteral("Couldn't read ") + source_ + QStringLiteral(": no such table: nowhere"));
     }
     QList<std::tuple<qint64, double, std::optional<QString>, std::optional<QByteArray>>> rows;
     snapshot.query(QStringLiteral("SELECT i, r, s, b FROM t ORDER BY rowid"), {}, [&](const SQLiteSnapshot::Row& row) {
@@ -219,13 +221,13 @@ TEST_F(SQLiteSnapshotTest, RejectedStatementsAndRowAccessors)
 
 TEST_F(SQLiteSnapshotTest, FileStamps)
 {
-    EXPECT_EQ(FileSystem::stamp(source_), QString());
+    EXPECT_EQ(SQLiteSnapshot::fileStamp(source_), QString());
     makeDatabase(source_);
-    const QString first = FileSystem::stamp(source_);
+    const QString first = SQLiteSnapshot::fileStamp(source_);
     EXPECT_FALSE(first.isEmpty());
-    EXPECT_EQ(FileSystem::stamp(source_), first);
+    EXPECT_EQ(SQLiteSnapshot::fileStamp(source_), first);
     Db(source_).exec("INSERT INTO t VALUES ('changed')");
-    EXPECT_NE(FileSystem::stamp(source_), first);
+    EXPECT_NE(SQLiteSnapshot::fileStamp(source_), first);
 }
 
 TEST_F(SQLiteSnapshotTest, RemoveLeftoversRemovesOnlyOwnCopyFoldersOfEndedProcesses)
@@ -323,6 +325,70 @@ TEST_F(SQLiteSnapshotTest, RefusedOrMissingTemporaryFolderIsReportedAsTheCopysFa
     // Nothing was made anywhere else instead, such as in the current folder.
     EXPECT_EQ(QDir().entryList({QStringLiteral("Pellory-*")}, QDir::AllEntries), QStringList());
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(SQLiteSnapshotTest, ASideFileThatExistsButCannotBeCopiedFailsTheSnapshot)
+{
+    makeDatabase(source_);
+    struct Case {
+        const char* suffix;
+        std::function<void(const QString& path)> make;
+        std::optional<const char*> reason; // none: the snapshot opens without that file
+    } cases[] = {
+        {"-wal", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }, "Is a directory"},
+        {"-journal", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         "Invalid argument"},
+        // SQLite rebuilds the shared-memory index from the log: the copy does without it.
+        {"-shm", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        const QString side = source_ + QLatin1StringView(c.suffix);
+        c.make(side);
+        try {
+            SQLiteSnapshot snapshot(source_);
+            EXPECT_FALSE(c.reason) << "the side file was skipped";
+            EXPECT_EQ(count(snapshot), 2);
+        } catch (const ReadError& error) {
+            ASSERT_TRUE(c.reason) << error.errorDescription().toStdString();
+            EXPECT_EQ(error.which(), ReadError::Case::unreadable);
+            EXPECT_EQ(error.errorDescription(),
+                      QStringLiteral("Couldn't read %1: %2").arg(side, QLatin1StringView(*c.reason)));
+        }
+        EXPECT_TRUE(copyFolders().isEmpty());
+        ::rmdir(QFile::encodeName(side).constData());
+        QFile::remove(side);
+    }
+}
+
+TEST_F(SQLiteSnapshotTest, ARefusedSideFileIsNoAccess)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads a file of mode 000";
+    makeDatabase(source_);
+    const QString wal = source_ + QStringLiteral("-wal");
+    QFile(wal).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::setPermissions(wal, {}));
+    try {
+        SQLiteSnapshot snapshot(source_);
+        ADD_FAILURE() << "a log that cannot be read must fail the snapshot";
+    } catch (const ReadError& error) {
+        EXPECT_EQ(error.which(), ReadError::Case::noAccess);
+        EXPECT_EQ(error.path(), wal);
+    }
+    EXPECT_TRUE(copyFolders().isEmpty());
+}
+
+TEST_F(SQLiteSnapshotTest, RunningOutOfMemoryWhileGatheringRowsIsAReadError)
+{
+    makeDatabase(source_);
+    SQLiteSnapshot snapshot(source_);
+    try {
+        snapshot.query(QStringLiteral("SELECT * FROM t"), {}, [](const auto&) { throw std::bad_alloc(); });
+        ADD_FAILURE() << "the query must fail";
+    } catch (const ReadError& error) {
+        EXPECT_EQ(error.errorDescription(), QStringLiteral("Couldn't read ") + source_ + QStringLiteral(": out of memory"));
+    }
 }
 
 } // namespace

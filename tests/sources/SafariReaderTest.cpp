@@ -339,7 +339,7 @@ TEST(SafariReaderBookmarks, RefusedAccessIsNoAccess)
     const QString path = SafariFixture::writeBookmarks(SafariFixture::top({}));
     const LockedFolder locked(SafariFixture::folder());
     EXPECT_EQ(readErrorText([] { SafariReader::bookmarks(Source::safari()); }),
-              QStringLiteral("macOS blocked access to ") + path + u'.');
+              QStringLiteral("Permission to read ") + path + QStringLiteral(" was denied."));
 }
 
 // --- History ----------------------------------------------------------------------------------------------
@@ -504,9 +504,9 @@ TEST_F(SafariReaderHistory, BadDatabasesAreReadErrors)
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write(QByteArray(8192, '\x7f'));
          },
-         QStringLiteral("Couldn't read query: file is not a database")},
+         QStringLiteral("Couldn't read ") + path + QStringLiteral(": file is not a database")},
         {"no history tables", [&] { TestDatabase(path).exec(QStringLiteral("CREATE TABLE history_items(id)")); },
-         QStringLiteral("Couldn't read query: no such table: history_visits")},
+         QStringLiteral("Couldn't read ") + path + QStringLiteral(": no such table: history_visits")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -546,9 +546,9 @@ TEST_F(SafariReaderHistory, RefusedAccessIsNoAccess)
     // A profile folder the system refuses to show is not taken for a missing one.
     const Source work = SafariFixture::profile(QStringLiteral("P1"), QStringLiteral("Work"), SafariBookmarks::none());
     EXPECT_EQ(readErrorText([&] { SafariReader::history(work, HistoryQuery::recent()); }),
-              QStringLiteral("macOS blocked access to ") + profilePath + u'.');
+              QStringLiteral("Permission to read ") + profilePath + QStringLiteral(" was denied."));
     EXPECT_EQ(readErrorText([] { SafariReader::history(Source::safari(), HistoryQuery::recent()); }),
-              QStringLiteral("macOS blocked access to ") + path + u'.');
+              QStringLiteral("Permission to read ") + path + QStringLiteral(" was denied."));
 }
 
 } // namespace

@@ -43,7 +43,8 @@ QList<std::pair<QString, QList<BookmarkNode>>> profiles()
                      B::folder(d, u"sub"_s, u"Beta"_s,
                                {B::link(d, u"deep"_s, u"Deep"_s, u"https://deep.test/"_s),
                                 B::folder(d, u"empty"_s, u"Empty"_s, {})}),
-                     B::link(d, u"a"_s, u"Alpha"_s, u"https://a.test/"_s),
+                     // Lower case: titles sort without regard to case.
+                     B::link(d, u"a"_s, u"alpha"_s, u"https://a.test/"_s),
                      B::folder(d, u"sub2"_s, u"Alpha folder"_s, {}),
                      B::link(d, u"m"_s, u"Mike"_s, u"https://m.test/"_s, day(1))}),
           B::link(d, u"top"_s, u"Top"_s, u"https://top.test/"_s, day(2))}},
@@ -173,18 +174,21 @@ TEST_F(BookmarkTreeLogic, CountsEveryLinkOnceAndAgainOnlyForANewSourceOrSnapshot
 {
     QSignalSpy counts(&tree, &BookmarkTree::rowCountChanged);
     EXPECT_EQ(tree.rowCount(), 5);
+    // The first count is reported once the owner had the chance to connect.
+    ASSERT_TRUE(counts.wait(5000));
+    EXPECT_EQ(counts.last().first().toLongLong(), 5);
 
     tree.setOrder({{BookmarkNodeColumn::title, SortOrder::forward}});
     tree.setExpanded(u"chrome/Default/sub"_s, 1, true);
-    EXPECT_EQ(counts.size(), 0);
+    EXPECT_EQ(counts.size(), 1);
 
     tree.setSourceID(std::nullopt);
-    ASSERT_EQ(counts.size(), 1);
+    ASSERT_EQ(counts.size(), 2);
     EXPECT_EQ(counts.last().first().toLongLong(), 6);
 
     using B = BookmarkLibrary;
     ASSERT_TRUE(fixture.reload(u"Work"_s, {B::folder(u"Work"_s, u"f"_s, u"Empty"_s, {})}));
-    ASSERT_EQ(counts.size(), 2);
+    ASSERT_EQ(counts.size(), 3);
     EXPECT_EQ(tree.rowCount(), 5);
 
     tree.setSourceID(u"chrome/Work"_s);

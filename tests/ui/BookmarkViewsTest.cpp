@@ -168,7 +168,9 @@ TEST_F(BookmarkViews, TreeSortsFoldersFirstByAHeaderClickAndOpensTwoSelectedLink
     click(view, model.indexOf(u"chrome/Default/7"_s));
     QTest::keyClick(&view, Qt::Key_Return);
     EXPECT_TRUE(applications.started.isEmpty());
-    EXPECT_TRUE(counts.isEmpty()); // nothing of that changed the count
+    // Sorting, opening folders and opening links leave the count alone.
+    for (const QList<QVariant>& count : counts)
+        EXPECT_EQ(count.first().toLongLong(), 4);
 }
 
 TEST_F(BookmarkViews, TheSelectionOutlivesNewListsAndSourcesWhileItsRowsAreAway)

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -98,6 +99,30 @@ TEST_F(HistoryViewOnScreen, AHeaderClickSortsAndReturnOpensTheSelectedRows)
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
+TEST_F(HistoryViewOnScreen, AReSortKeepsTheScrollPositionAndSelectionANewSearchStartsAtTheTop)
+{
+    std::unique_ptr<HistoryView> view = makeView();
+    view->resize(1000, 200);
+    SectionedTableView& table = view->view();
+    QScrollBar* scroll = table.verticalScrollBar();
+    ASSERT_TRUE(EventWait::until([&] { return scroll->maximum() > 5; }));
+    scroll->setValue(5);
+    const QString selected = view->model().indexOfPosition(8).data(SectionedModel::rowIDRole).toString();
+    table.selectionModel()->select(view->model().indexOfPosition(8),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    QSignalSpy published(&view->table(), &HistoryTable::published);
+    view->table().sortBy(HistoryColumn::url);
+    ASSERT_TRUE(EventWait::until([&] { return published.size() == 1; }));
+    EXPECT_EQ(scroll->value(), 5);
+    EXPECT_EQ(table.selectedIDs(), QSet<QString>{selected});
+
+    view->setInputs({std::nullopt, u"wikipedia"_s, std::nullopt, Grouping::none});
+    ASSERT_TRUE(EventWait::until([&] { return published.size() == 2; }));
+    EXPECT_EQ(scroll->value(), 0);
+    EXPECT_TRUE(table.selectedIDs().isEmpty());
+}
+
 TEST_F(HistoryViewOnScreen, TheColumnLayoutTheUserMakesIsKept)
 {
     {
@@ -124,6 +149,14 @@ TEST_F(HistoryViewOnScreen, TheColumnLayoutTheUserMakesIsKept)
     EXPECT_EQ(header->sectionSize(2), 222);
     EXPECT_EQ(header->visualIndex(3), 0);
     EXPECT_EQ(ColumnLayout::load(ColumnLayout::historyKey, Defaults(settingsFile())), again->header().layout());
+
+    // One source's history has no Source column; a change there keeps what was stored for it.
+    again->setInputs({chrome.id(), QString(), std::nullopt, Grouping::none});
+    ASSERT_TRUE(EventWait::until([&] { return header->count() == 4; }));
+    header->resizeSection(0, 400);
+    const ColumnCustomization stored = ColumnLayout::load(ColumnLayout::historyKey, Defaults(settingsFile()));
+    EXPECT_EQ(stored.columns.value(u"title"_s).width, 400);
+    EXPECT_EQ(stored.columns.value(u"source"_s).width, 90);
 }
 
 } // namespace

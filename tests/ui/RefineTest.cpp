@@ -4,6 +4,7 @@
 #include "ui/Refine.h"
 #include "ui/RowColumns.h"
 
+#include <QCollator>
 #include <QCoro/QCoroTimer>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -125,6 +126,29 @@ TEST(Refine, SortsStablyByEachComparatorInTurn)
         EXPECT_EQ(idsOf(*result), c.expected)
             << c.order.size() << " comparators, first by " << static_cast<int>(c.order.value(0).column);
     }
+}
+
+TEST(Refine, SortsManyTextsAsTheCollatorComparesThem)
+{
+    // Enough distinct texts that their collation keys are worked out in several chunks at once.
+    QList<Bookmark> rows;
+    for (int i = 0; i < 6000; ++i) {
+        const int n = (i * 7919) % 6000;
+        rows.append(bookmark(QString::number(i), (n % 2 ? u"Page "_s : u"page "_s) + QString::number(n / 2)));
+    }
+    const QList<Bookmark> sorted = sortedRows<Bookmark>(rows, {{BookmarkColumn::title, SortOrder::forward}});
+    ASSERT_EQ(sorted.size(), rows.size());
+    const QCollator collator = textCollator();
+    for (qsizetype i = 1; i < sorted.size(); ++i) {
+        const int order = collator.compare(sorted[i - 1].title, sorted[i].title);
+        ASSERT_LE(order, 0) << qPrintable(sorted[i - 1].title) << " before " << qPrintable(sorted[i].title);
+        // Titles equal but for case keep the order they were given in.
+        if (order == 0) {
+            ASSERT_LT(sorted[i - 1].id.toInt(), sorted[i].id.toInt()) << qPrintable(sorted[i].title);
+        }
+    }
+    EXPECT_EQ(sorted.first().title.toLower(), u"page 0"_s);
+    EXPECT_EQ(sorted.last().title.toLower(), u"page 2999"_s);
 }
 
 TEST(Refine, SortsHistoryByDateAndCount)

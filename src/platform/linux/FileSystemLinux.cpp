@@ -21,8 +21,12 @@ FileDescriptor FileSystem::openForReading(const QString& path)
     if (!file.isOpen())
         return file;
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    int error = 0;
+    if (::fstat(file.get(), &info) != 0)
+        error = errno; // a failed look at the file says why itself
+    else if (!S_ISREG(info.st_mode))
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    if (error != 0) {
         file.close();
         errno = error;
         return file;
@@ -39,7 +43,9 @@ int FileSystem::readFile(const QString& path, qint64 maxSize, QByteArray& bytes)
     if (!file.isOpen())
         return errno;
     struct stat info {};
-    if (::fstat(file.get(), &info) == 0 && info.st_size > maxSize)
+    if (::fstat(file.get(), &info) != 0)
+        return errno;
+    if (info.st_size > maxSize)
         return EFBIG;
     try {
         if (info.st_size > 0)

@@ -1,0 +1,6 @@
+#include "platform/AccessRefusal.h"
+
+QString AccessRefusal::message(const QString& path)
+{
+    return permissions(path);
+}
