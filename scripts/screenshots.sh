@@ -124,6 +124,11 @@ shot search
 xdotool key ctrl+f ctrl+a BackSpace
 row=$(sidebar_row_y 2)
 click 60 "$row"
+settle
+# Open the bookmarks bar, then its "News" folder (the third row inside it).
+click 255 95
+settle
+click 275 149
 shot bookmark-tree
 
 # The export sheet, from the row's own menu.

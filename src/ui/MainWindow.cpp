@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include "ui/BookmarkTableView.h"
+#include "ui/BookmarkTreeView.h"
 #include "ui/DetailPlaceholder.h"
 #include "ui/ExportSheet.h"
 #include "ui/FullDiskAccessBanner.h"
@@ -128,6 +130,14 @@ void MainWindow::showDetail(const ContentView::Detail& detail)
             history->setInputs({detail.sourceID, detail.search, detail.site, detail.grouping});
             return;
         }
+        if (auto* tree = qobject_cast<BookmarkTreeView*>(content_)) {
+            tree->setSourceID(detail.sourceID);
+            return;
+        }
+        if (auto* table = qobject_cast<BookmarkTableView*>(content_)) {
+            table->setInputs({detail.sourceID, detail.search, detail.site, detail.grouping});
+            return;
+        }
     }
     QWidget* next = nullptr;
     switch (detail.kind) {
@@ -136,8 +146,8 @@ void MainWindow::showDetail(const ContentView::Detail& detail)
         break;
     case Kind::recentHistory:
     case Kind::mostVisited: next = historyView(detail); break;
-    case Kind::bookmarkTree:
-    case Kind::bookmarkTable: next = new QWidget; break;
+    case Kind::bookmarkTree: next = bookmarkTree(detail); break;
+    case Kind::bookmarkTable: next = bookmarkTable(detail); break;
     }
     if (content_) {
         detailLayout_->removeWidget(content_);
@@ -165,6 +175,27 @@ QWidget* MainWindow::historyView(const ContentView::Detail& detail)
             view_.setIsCapped(table->isCapped());
         },
         Qt::QueuedConnection);
+    return view;
+}
+
+QWidget* MainWindow::bookmarkTree(const ContentView::Detail& detail)
+{
+    auto* view = new BookmarkTreeView(view_.library(), detail.sourceID, view_.defaults().sameStore());
+    view->setOnlySite([this](const QString& site) { view_.onlySite(site); });
+    connect(view, &BookmarkTreeView::rowCountChanged, this,
+            [this](qsizetype count) { view_.setRowCount(static_cast<int>(count)); });
+    // The tree has counted its links already.
+    view_.setRowCount(view->tree().rowCount());
+    return view;
+}
+
+QWidget* MainWindow::bookmarkTable(const ContentView::Detail& detail)
+{
+    auto* view = new BookmarkTableView(view_.library(), {detail.sourceID, detail.search, detail.site, detail.grouping},
+                                       view_.defaults().sameStore());
+    view->setOnlySite([this](const QString& site) { view_.onlySite(site); });
+    connect(view, &BookmarkTableView::rowCountChanged, this,
+            [this](qsizetype count) { view_.setRowCount(static_cast<int>(count)); });
     return view;
 }
 

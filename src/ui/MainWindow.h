@@ -52,6 +52,8 @@ private:
     void render();
     void showDetail(const ContentView::Detail& detail);
     QWidget* historyView(const ContentView::Detail& detail);
+    QWidget* bookmarkTree(const ContentView::Detail& detail);
+    QWidget* bookmarkTable(const ContentView::Detail& detail);
     void showStrips();
     void showExportSheet();
     void restorePlace();

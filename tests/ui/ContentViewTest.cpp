@@ -399,12 +399,14 @@ TEST_F(ContentViewTest, ReloadFlagLastsUntilThePressesLoadReturns)
     ASSERT_FALSE(view->isReloading());
 
     const qint64 generation = stubs->library().generation();
+    stubs->holdReads(true);
     view->reload();
     EXPECT_TRUE(view->isReloading());
     EXPECT_TRUE(stubs->library().isLoading());
     // A press while that load runs is merged into it and returns at once.
     view->reload();
     EXPECT_FALSE(view->isReloading());
+    stubs->holdReads(false);
     ASSERT_TRUE(stubs->loadedAfter(generation));
     EXPECT_FALSE(view->isReloading());
 }

@@ -5,12 +5,17 @@
 #include "TempHome.h"
 #include "WindowLibrary.h"
 
+#include "ui/BookmarkTableView.h"
+#include "ui/BookmarkTreeView.h"
 #include "ui/DetailPlaceholder.h"
 #include "ui/ExportSheet.h"
 #include "ui/FullDiskAccessBanner.h"
+#include "ui/HistoryView.h"
+#include "ui/LocaleNumbers.h"
 #include "ui/MainToolbar.h"
 #include "ui/MainWindow.h"
 #include "ui/SaveDialogs.h"
+#include "ui/SectionedTableView.h"
 #include "ui/Sidebar.h"
 #include "ui/SiteFilterBar.h"
 
@@ -105,6 +110,77 @@ TEST_F(MainWindowTest, SidebarChoosesThePaneTitleAndSubtitle)
     EXPECT_FALSE(window->toolbar()->groupByAction()->isVisible());
     EXPECT_FALSE(window->toolbar()->exportAction()->isVisible());
     EXPECT_TRUE(window->toolbar()->reloadAction()->isVisible());
+}
+
+// The history table the window shows now.
+HistoryView* historyIn(MainWindow& window)
+{
+    return qobject_cast<HistoryView*>(window.detailContent());
+}
+
+TEST_F(MainWindowTest, SearchAndSiteFilterNarrowTheRowsAndTheCount)
+{
+    HistoryView* history = historyIn(*window);
+    ASSERT_NE(history, nullptr);
+    const auto shows = [&](qsizetype rows) {
+        return history->table().rowCount() == rows && subtitle() == LocaleNumbers::format(rows) + u" items"_s;
+    };
+    ASSERT_TRUE(EventWait::until([&] { return history->table().rowCount() > 0; }));
+    const qsizetype all = history->table().rowCount();
+    EXPECT_TRUE(EventWait::until([&] { return shows(all); })) << text(subtitle());
+
+    // Typed into the search field: the table asks the browsers' files again.
+    window->toolbar()->searchField()->insert(u"google"_s);
+    ASSERT_TRUE(EventWait::until([&] {
+        const qsizetype rows = history->table().rowCount();
+        return rows > 0 && rows < all && shows(rows);
+    })) << text(subtitle());
+    for (const HistoryItem& item : history->table().rows())
+        EXPECT_TRUE(item.searchKey.contains(u"google"_s)) << text(item.url);
+    window->toolbar()->searchField()->clear();
+    ASSERT_TRUE(EventWait::until([&] { return shows(all); })) << text(subtitle());
+
+    // "Show Only" from a row's menu narrows the window to that row's site.
+    const auto row = std::find_if(history->table().rows().cbegin(), history->table().rows().cend(),
+                                  [](const HistoryItem& item) { return item.site == u"facebook.com"_s; });
+    ASSERT_NE(row, history->table().rows().cend());
+    Q_EMIT history->view().menuRequested({row->id}, window->mapToGlobal(QPoint(300, 200)));
+    auto* menu = history->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    const auto showOnly = std::find_if(actions.cbegin(), actions.cend(),
+                                       [](QAction* action) { return action->text() == u"Show Only facebook.com"_s; });
+    ASSERT_NE(showOnly, actions.cend());
+    (*showOnly)->trigger();
+    menu->close();
+    auto* bar = window->findChild<SiteFilterBar*>();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(text(bar->text()), "Only facebook.com");
+    ASSERT_TRUE(EventWait::until([&] {
+        const qsizetype rows = history->table().rowCount();
+        return rows > 0 && rows < all && shows(rows);
+    })) << text(subtitle());
+    for (const HistoryItem& item : history->table().rows())
+        EXPECT_EQ(text(item.site), "facebook.com");
+
+    bar->findChild<QPushButton*>(u"showAllSites"_s)->click();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(EventWait::until([&] { return shows(all); })) << text(subtitle());
+}
+
+TEST_F(MainWindowTest, BookmarkPanesShowTheTreeUntilSomethingNarrowsThem)
+{
+    choose(Pane::bookmarks(RealProfileHome::chromePersonal().id()));
+    ASSERT_NE(qobject_cast<BookmarkTreeView*>(window->detailContent()), nullptr);
+    EXPECT_TRUE(EventWait::until([&] { return subtitle() == u"10 items"_s; })) << text(subtitle());
+    window->toolbar()->searchField()->insert(u"  "_s);
+    EXPECT_NE(qobject_cast<BookmarkTreeView*>(window->detailContent()), nullptr);
+    window->toolbar()->searchField()->insert(u"news"_s);
+    auto* table = qobject_cast<BookmarkTableView*>(window->detailContent());
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(EventWait::until([&] { return subtitle() == u"3 items"_s; })) << text(subtitle());
+    window->toolbar()->searchField()->clear();
+    EXPECT_NE(qobject_cast<BookmarkTreeView*>(window->detailContent()), nullptr);
 }
 
 TEST_F(MainWindowTest, ToolbarFollowsThePane)
@@ -213,11 +289,16 @@ TEST_F(MainWindowTest, ExportsThroughTheSheetAndASaveDialog)
 
 TEST_F(MainWindowTest, ReloadSymbolTurnsWhileItsLoadRuns)
 {
+    // Seen as the window renders: a load that ends at once may start and stop the turning in one call.
+    bool turned = false;
+    QObject::connect(&window->contentView(), &ContentView::changed, window.get(), [&] {
+        turned = turned || (window->contentView().isReloading() && window->toolbar()->isTurning());
+    });
     const qint64 generation = library->generation();
     window->toolbar()->reloadAction()->trigger();
-    EXPECT_TRUE(window->toolbar()->isTurning());
     ASSERT_TRUE(EventWait::until([&] { return library->generation() > generation && !library->isLoading(); },
                                  std::chrono::seconds(20)));
+    EXPECT_TRUE(turned);
     EXPECT_FALSE(window->toolbar()->isTurning());
 }
 

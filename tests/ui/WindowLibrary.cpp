@@ -8,7 +8,9 @@
 
 std::optional<StubProfile> WindowLibrary::Shared::find(const Source& source)
 {
-    const QMutexLocker lock(&mutex);
+    QMutexLocker lock(&mutex);
+    while (held)
+        released.wait(&mutex);
     for (const StubProfile& profile : profiles)
         if (profile.source.id() == source.id())
             return profile;
@@ -64,6 +66,7 @@ WindowLibrary::WindowLibrary(QList<StubProfile> profiles)
 
 WindowLibrary::~WindowLibrary()
 {
+    holdReads(false);
     library_.reset();
     pool_.waitForDone();
 }
@@ -84,6 +87,14 @@ bool WindowLibrary::loadedAfter(qint64 generation)
 {
     return EventWait::until([&] { return library_->generation() > generation && !library_->isLoading(); },
                             std::chrono::seconds(10));
+}
+
+void WindowLibrary::holdReads(bool held)
+{
+    const QMutexLocker lock(&shared_->mutex);
+    shared_->held = held;
+    if (!held)
+        shared_->released.wakeAll();
 }
 
 bool WindowLibrary::reload(QList<StubProfile> profiles)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ public:
     bool reload(QList<StubProfile> profiles);
     // Waits until the library has published past generation and is idle.
     bool loadedAfter(qint64 generation);
+    // While held, every read waits: a load started meanwhile is still running when the call returns.
+    void holdReads(bool held);
 
     static Source chrome(const QString& profile, const QString& name);
     static HistoryItem visit(const Source& source, int row, const QString& url, const QString& title = {});
@@ -52,6 +55,8 @@ public:
 private:
     struct Shared {
         QMutex mutex;
+        QWaitCondition released;
+        bool held = false;
         QList<StubProfile> profiles;
         std::optional<StubProfile> find(const Source& source);
     };
