@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +68,35 @@ TEST(TrayIcon, MenuFollowsTheLibraryButHoldsStillWhileOpen)
 
     tray.menu().hide();
     EXPECT_TRUE(EventWait::until([&] { return updatedAt(tray) != first; })) << "and catches up once it closes";
+}
+
+TEST(TrayIcon, AnItemChosenFromAMenuThatCatchesUpOnClosingIsCarriedOut)
+{
+    StoreHarness harness;
+    harness.browsers.chromiumProfiles = {chromeSource(QStringLiteral("Default"))};
+    harness.browsers.sources[QStringLiteral("chrome/Default")].delay = std::chrono::milliseconds(100);
+    std::unique_ptr<Library> library = harness.make();
+    FakeUpdateFramework framework;
+    Updater updater(framework);
+    int quits = 0;
+    ShellActions actions;
+    actions.quit = [&] { ++quits; };
+    TrayIcon tray(*library, updater, actions, {});
+
+    // Opened before the first load ends: the menu shows "Reading…" until it closes.
+    library->start();
+    tray.menu().popup(QPoint(10, 10));
+    ASSERT_TRUE(EventWait::until([&] { return tray.menu().isVisible(); }));
+    ASSERT_TRUE(StoreHarness::loaded(*library, 1));
+    EXPECT_EQ(updatedAt(tray), QString()) << "held while open";
+
+    QAction* quit = tray.menu().actions().back();
+    ASSERT_EQ(quit->text(), QStringLiteral("Quit Pellory"));
+    const QPoint item = tray.menu().actionGeometry(quit).center();
+    QTest::mouseMove(&tray.menu(), item);
+    QTest::mouseClick(&tray.menu(), Qt::LeftButton, {}, item);
+    EXPECT_TRUE(EventWait::until([&] { return quits == 1; })) << "the choice survives the menu catching up";
+    EXPECT_TRUE(EventWait::until([&] { return !updatedAt(tray).isEmpty(); }));
 }
 
 TEST(TrayIconImage, ReadsOnLightAndDarkPanels)
