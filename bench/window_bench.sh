@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Times the windowed start on a home folder of browser files (see make_large_home.py): from starting
 # pellory to the first Recent History rows on screen, next to `pellory --summary` on the same home in the
-# same run (both read every source once). Then, on the window left open, its peak memory and the CPU it
-# uses while idle for 10 seconds. Runs its own X server (Xvfb) on DISPLAY_NUMBER (default :92).
+# same run (both read every source once); window_rows_probe watches the screen for the rows. Then, on
+# the window left open, its peak memory and the CPU it uses while idle for 10 seconds. Runs its own X server (Xvfb) on DISPLAY_NUMBER (default :92).
 #
 # Usage: window_bench.sh PELLORY_BINARY HOME_FOLDER
-# Environment: RUNS (timed starts of each, default 5), DISPLAY_NUMBER.
+# Environment: RUNS (timed starts of each, default 5), DISPLAY_NUMBER, PROBE (window_rows_probe's path).
 set -euo pipefail
 
 [[ $# -eq 2 ]] || { echo "usage: $0 PELLORY_BINARY HOME_FOLDER" >&2; exit 2; }
 pellory=$(realpath -- "$1")
+# Built next to the program: build/bench/window_rows_probe beside build/src/pellory.
+probe=${PROBE:-$(dirname "$(dirname "$pellory")")/bench/window_rows_probe}
+[[ -x $probe ]] || { echo "not built: $probe (the window_rows_probe target)" >&2; exit 2; }
 home=$(realpath -- "$2")
 runs=${RUNS:-5}
 display=${DISPLAY_NUMBER:-:92}
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup.sh installs it)" >&2; exit 2; }
 done
 
@@ -40,45 +43,32 @@ for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sle
 
 now() { date +%s.%N; }
 
+# exec: started in the background, $! is then the program itself, not a shell around it.
 run_env() {
-    env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$work/data" LANG=C.UTF-8 \
+    exec env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$work/data" LANG=C.UTF-8 \
         QT_QPA_PLATFORM=xcb "$@"
-}
-
-# Whether the band below the table's header holds text: the darkest pixel of a row-high strip of the
-# detail area. Before the rows come the area is one plain colour.
-rows_shown() {
-    local darkest
-    darkest=$(import -window root -crop 600x60+300+95 +repage -colorspace gray -format '%[fx:minima]' info: 2>/dev/null) ||
-        return 1
-    awk -v d="$darkest" 'BEGIN { exit !(d < 0.5) }'
 }
 
 summary_seconds() {
     local start end
     start=$(now)
-    run_env "$pellory" --summary >/dev/null
+    (run_env "$pellory" --summary >/dev/null)
     end=$(now)
     echo "$end - $start" | bc -l
 }
 
-# Starts the window, waits for its rows and leaves it running as $app; prints the seconds it took.
-window_seconds() {
-    local start end
-    start=$(now)
-    run_env "$pellory" >"$work/pellory.log" 2>&1 &
-    app=$!
-    until rows_shown; do
-        kill -0 "$app" 2>/dev/null || { echo "pellory ended early:" >&2; cat "$work/pellory.log" >&2; exit 1; }
-        sleep 0.02
-    done
-    end=$(now)
-    echo "$end - $start" | bc -l
+# Starts the window through the probe, which waits for its rows; the window stays running as $app (so
+# not in a subshell) and the seconds it took go to $elapsed.
+window_start() {
+    read -r elapsed app < <(run_env "$probe" "$pellory") || true
+    [[ -n $app ]] || { echo "no rows on screen" >&2; exit 1; }
 }
 
+# The window is no child of this shell (the probe started it): wait until it has gone.
 stop_app() {
+    [[ -n $app ]] || return 0
     kill "$app" 2>/dev/null || true
-    wait "$app" 2>/dev/null || true
+    while kill -0 "$app" 2>/dev/null; do sleep 0.05; done
     app=
 }
 
@@ -86,14 +76,15 @@ median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] 
 
 # One start of each before timing, so both find the files in the page cache.
 summary_seconds >/dev/null
-window_seconds >/dev/null
+window_start
 stop_app
 
 summaries=()
 windows=()
 for _ in $(seq "$runs"); do
     summaries+=("$(summary_seconds)")
-    windows+=("$(window_seconds)")
+    window_start
+    windows+=("$elapsed")
     stop_app
 done
 summary=$(printf '%s\n' "${summaries[@]}" | median)
@@ -103,7 +94,7 @@ printf 'window to first rows        median %.3f s  (%s)\n' "$window" "$(printf '
 printf 'ratio window / summary      %.2f (goal: at most 1.3)\n' "$(echo "$window / $summary" | bc -l)"
 
 # The window left open: once its reading is over, its peak memory and its idle CPU for 10 s.
-window_seconds >/dev/null
+window_start
 sleep 3
 ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
 before=$(ticks)

@@ -1,6 +1,6 @@
 // The history table on a large home folder (make_large_home.py):
 //  - a search typed into the table, from the end of its pause to the rows in the model, next to
-//    Library::history alone for the same query in the same run (goal: within 1.2x);
+//    Library::history alone for the same query, alternating in the same run (goal: within 1.2x);
 //  - a re-sort of the unfiltered Recent History by title with its day sections made again, to the rows
 //    in the model (goal: under 30 ms). The CPU column is the GUI thread's own share.
 //
@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -46,31 +47,44 @@ struct Publications {
     int count = 0;
 };
 
-void BM_LibraryHistoryAlone(benchmark::State& state)
+// Each iteration times the library's search alone and then the same search typed into a fresh table (so
+// that its one-entry cache never answers), from the end of its pause to the rows in the model; the
+// counters give both means and their ratio. Alternating the two keeps slow phases of a busy machine
+// from falling on one side only.
+void BM_SearchTypedIntoTheTableNextToLibraryHistory(benchmark::State& state)
 {
     const HistoryQuery query = HistoryQuery::matching(search);
-    qsizetype rows = 0;
-    for (auto _ : state)
-        rows = Library::history(query, library->orderedSources()).result().items.size();
-    state.counters["rows"] = static_cast<double>(rows);
-}
-BENCHMARK(BM_LibraryHistoryAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// A fresh table each time, so that its one-entry cache never answers.
-void BM_SearchTypedIntoTheTable(benchmark::State& state)
-{
+    double libraryMs = 0;
+    double tableMs = 0;
     qsizetype rows = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const qsizetype found = Library::history(query, library->orderedSources()).result().items.size();
+        libraryMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+
+        clock.restart();
         HistoryTable table(*library, HistoryTable::Mode::recent, {std::nullopt, search, std::nullopt, Grouping::day},
                            noPause());
         HistoryModel model(table, *library);
         const Publications published(table);
         published.waitFor(1);
+        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        tableMs += ms;
+        state.SetIterationTime(ms / 1000);
         rows = model.shownRows().size();
+        benchmark::DoNotOptimize(found);
     }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["library_ms"] = libraryMs / iterations;
+    state.counters["table_ms"] = tableMs / iterations;
+    state.counters["ratio"] = tableMs / libraryMs;
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_SearchTypedIntoTheTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchTypedIntoTheTableNextToLibraryHistory)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(8);
 
 void BM_ReSortRecentHistoryByTitleWithDaySections(benchmark::State& state)
 {

@@ -2,6 +2,10 @@
 
 #include "ui/RowSort.h"
 
+#include <QCoro/QCoroFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include "library/Library.h"
 
 #include <algorithm>
@@ -11,10 +15,11 @@ BookmarkTree::BookmarkTree(const Library& library, std::optional<QString> source
 {
     connect(&library_, &Library::snapshotChanged, this, [this] {
         count();
-        Q_EMIT rowsChanged();
+        resort();
     });
     // The all-sources tree lists the sources in the user's order.
-    connect(&library_, &Library::sourceOrderChanged, this, &BookmarkTree::rowsChanged);
+    connect(&library_, &Library::sourceOrderChanged, this, &BookmarkTree::resort);
+    rows_ = library_.bookmarkTree(sourceID_);
     count();
     // The first count is there at once; its report waits until the owner has connected.
     QMetaObject::invokeMethod(
@@ -27,7 +32,7 @@ void BookmarkTree::setSourceID(std::optional<QString> sourceID)
         return;
     sourceID_ = std::move(sourceID);
     count();
-    Q_EMIT rowsChanged();
+    resort();
 }
 
 void BookmarkTree::setOrder(Order order)
@@ -36,7 +41,7 @@ void BookmarkTree::setOrder(Order order)
         return;
     order_ = std::move(order);
     Q_EMIT orderChanged();
-    Q_EMIT rowsChanged();
+    resort();
 }
 
 void BookmarkTree::sortBy(BookmarkNodeColumn column)
@@ -63,24 +68,54 @@ void BookmarkTree::setExpanded(const QString& folderID, int depth, bool open)
         toggled_.insert(folderID);
 }
 
-QList<BookmarkNode> BookmarkTree::sorted(QList<BookmarkNode> nodes) const
+QList<BookmarkNode> BookmarkTree::sorted(QList<BookmarkNode> nodes, const Order& order)
 {
-    if (order_.isEmpty())
+    if (order.isEmpty())
         return nodes;
     for (BookmarkNode& node : nodes)
         if (node.children)
-            node.children = sorted(std::move(*node.children));
+            node.children = sorted(std::move(*node.children), order);
     const auto firstLink =
         std::stable_partition(nodes.begin(), nodes.end(), [](const BookmarkNode& node) { return node.children; });
     const auto split = firstLink - nodes.begin();
-    QList<BookmarkNode> out = sortedRows(nodes.first(split), order_);
-    out.append(sortedRows(nodes.sliced(split), order_));
+    QList<BookmarkNode> out = sortedRows(nodes.first(split), order);
+    out.append(sortedRows(nodes.sliced(split), order));
     return out;
 }
 
-QList<BookmarkNode> BookmarkTree::rows() const
+namespace {
+// Not a coroutine: GCC 12 frees a coroutine's locals twice when a lambda's init-capture moves them.
+QFuture<QList<BookmarkNode>> sortedOnPool(QThreadPool* pool, QList<BookmarkNode> nodes, BookmarkTree::Order order)
 {
-    return sorted(library_.bookmarkTree(sourceID_));
+    return QtConcurrent::run(
+        pool ? pool : QThreadPool::globalInstance(),
+        [nodes = std::move(nodes), order = std::move(order)] { return BookmarkTree::sorted(nodes, order); });
+}
+} // namespace
+
+void BookmarkTree::resort()
+{
+    QList<BookmarkNode> nodes = library_.bookmarkTree(sourceID_);
+    const TaskToken::Ticket ticket = token_.next();
+    if (order_.isEmpty()) {
+        // Nothing to sort: the browsers' order at once.
+        rows_ = std::move(nodes);
+        Q_EMIT rowsChanged();
+        return;
+    }
+    // Sorting every title of a large tree takes long enough to be felt; the window keeps the rows it has.
+    sortOnPool(std::move(nodes), order_, ticket);
+}
+
+QCoro::Task<> BookmarkTree::sortOnPool(QList<BookmarkNode> nodes, Order order, TaskToken::Ticket ticket)
+{
+    QFuture<QList<BookmarkNode>> sorting = sortedOnPool(options_.pool, std::move(nodes), std::move(order));
+    QList<BookmarkNode> sortedNodes = co_await sorting;
+    // A stale run touches nothing: the tree may be gone by now.
+    if (ticket.isStale())
+        co_return;
+    rows_ = std::move(sortedNodes);
+    Q_EMIT rowsChanged();
 }
 
 QList<LinkItem> BookmarkTree::links(const QSet<QString>& ids) const
@@ -138,8 +173,9 @@ void BookmarkTree::count()
     if (countKey_ == key)
         return;
     countKey_ = std::move(key);
+    // The order does not change the sum, so the tree is counted unsorted.
     qsizetype links = 0;
-    for (const BookmarkNode& node : rows())
+    for (const BookmarkNode& node : library_.bookmarkTree(sourceID_))
         links += node.bookmarkCount();
     rowCount_ = links;
     Q_EMIT rowCountChanged(rowCount_);

@@ -7,10 +7,12 @@
 #include "ui/EditTarget.h"
 #include "ui/LinkMenu.h"
 #include "ui/RefineKey.h"
+#include "ui/TaskToken.h"
 
 #include "sources/BookmarkNode.h"
 #include "sources/Opener.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -20,12 +22,15 @@
 #include <optional>
 
 class Library;
+class QThreadPool;
 
 struct BookmarkTreeOptions {
     // Opens one link in the browser and profile it came from.
     std::function<void(const QString& url, const Source& source)> open = [](const QString& url, const Source& source) {
         Opener::open(url, source);
     };
+    // Where a sorted tree is sorted (none: the global pool).
+    QThreadPool* pool = nullptr;
 };
 
 class BookmarkTree : public QObject {
@@ -67,9 +72,10 @@ public:
 
     // The nodes at every level sorted by order: folders before links, each by the comparators in turn,
     // ties keeping the browser's order. An empty order leaves every level as the browser keeps it.
-    QList<BookmarkNode> sorted(QList<BookmarkNode> nodes) const;
-    // The rows as drawn: the library's tree for sourceID, sorted.
-    QList<BookmarkNode> rows() const;
+    static QList<BookmarkNode> sorted(QList<BookmarkNode> nodes, const Order& order);
+    // The rows as drawn: the library's tree for sourceID, sorted by order. A new source, order or snapshot
+    // shows at once in the browsers' order; sorted, it comes from the pool, and the newest request wins.
+    const QList<BookmarkNode>& rows() const { return rows_; }
 
     // The links among ids, in the order of the snapshot's flat list; folders add nothing.
     QList<LinkItem> links(const QSet<QString>& ids) const;
@@ -83,7 +89,7 @@ public:
     qsizetype rowCount() const { return rowCount_; }
 
 Q_SIGNALS:
-    // The rows must be drawn again: a new source, order or snapshot.
+    // New rows are in place: a new source, order or snapshot.
     void rowsChanged();
     void orderChanged();
     // Each count's result, also when it equals the last one: the window's count is shared by its tables.
@@ -92,6 +98,9 @@ Q_SIGNALS:
 private:
     // Counts again when the source or the library's generation changed since the last count.
     void count();
+    // Takes the library's tree for sourceID and publishes it sorted by order.
+    void resort();
+    QCoro::Task<> sortOnPool(QList<BookmarkNode> nodes, Order order, TaskToken::Ticket ticket);
 
     const Library& library_;
     std::optional<QString> sourceID_;
@@ -100,5 +109,7 @@ private:
     QSet<QString> selection_;
     QSet<QString> toggled_;
     std::optional<RefineKey<BookmarkNode>> countKey_;
+    QList<BookmarkNode> rows_;
+    TaskToken token_;
     qsizetype rowCount_ = 0;
 };

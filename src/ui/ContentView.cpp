@@ -199,13 +199,22 @@ ContentView::Detail ContentView::detail() const
 
 bool ContentView::hasBookmarks(const std::optional<QString>& sourceID) const
 {
-    const QList<Bookmark>& bookmarks = library_.snapshot().bookmarks;
-    if (bookmarks.isEmpty())
+    if (library_.snapshot().bookmarks.isEmpty())
         return false;
-    if (!sourceID)
-        return true;
-    return std::any_of(bookmarks.cbegin(), bookmarks.cend(),
-                       [&](const Bookmark& bookmark) { return bookmark.source.id() == *sourceID; });
+    return !sourceID || counts().withBookmarks.contains(*sourceID);
+}
+
+const ContentView::Counts& ContentView::counts() const
+{
+    // The window renders on every keystroke; the snapshot's lists are long and change only with it.
+    if (counts_.generation != library_.generation()) {
+        counts_ = {library_.generation(), {}, {}};
+        for (const Bookmark& bookmark : library_.snapshot().bookmarks)
+            counts_.withBookmarks.insert(bookmark.source.id());
+        for (const HistoryItem& item : library_.snapshot().history)
+            ++counts_.history[item.source.id()];
+    }
+    return counts_;
 }
 
 std::optional<ExportAction> ContentView::exportAction() const
@@ -274,10 +283,8 @@ bool ContentView::holdsLatestOnly(const Pane& pane) const
         for (const Source& source : library_.orderedSources())
             ids.append(source.id());
     }
-    QHash<QString, qsizetype> counts;
-    for (const HistoryItem& item : library_.snapshot().history)
-        ++counts[item.source.id()];
-    return std::any_of(ids.cbegin(), ids.cend(), [&](const QString& id) { return counts.value(id) >= latestLimit; });
+    const QHash<QString, qsizetype>& history = counts().history;
+    return std::any_of(ids.cbegin(), ids.cend(), [&](const QString& id) { return history.value(id) >= latestLimit; });
 }
 
 bool ContentView::showsExportButton() const

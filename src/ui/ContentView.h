@@ -11,8 +11,10 @@
 #include "library/Defaults.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -125,6 +127,13 @@ Q_SIGNALS:
     void exportingChanged();
 
 private:
+    // What the sidebar, the toolbar and the subtitle ask of the snapshot, worked out once per snapshot.
+    struct Counts {
+        qint64 generation = -1;
+        QSet<QString> withBookmarks;
+        QHash<QString, qsizetype> history;
+    };
+    const Counts& counts() const;
     void sourcesMayHaveChanged();
     std::optional<Source> paneSource() const;
     void storeGrouping(Grouping& field, QLatin1StringView key, Grouping value);
@@ -143,4 +152,5 @@ private:
     Grouping bookmarkGrouping_;
     // The enabled sources in order, as last seen: the pane reset rule runs when they change.
     QList<Source> lastSources_;
+    mutable Counts counts_;
 };

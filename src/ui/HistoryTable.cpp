@@ -181,15 +181,16 @@ QCoro::Task<> HistoryTable::recompute(RefineKey<HistoryItem> key, TaskToken::Tic
     }
     rows_ = std::move(*sorted);
     groups_ = std::move(groups);
+    const bool countChanged = rowCount_ != rows_.size();
+    const bool cappedChanged = isCapped_ != capped;
+    rowCount_ = rows_.size();
+    isCapped_ = capped;
+    // Everything is in place before anyone hears of it.
     Q_EMIT published(newList);
-    if (rowCount_ != rows_.size()) {
-        rowCount_ = rows_.size();
+    if (countChanged)
         Q_EMIT rowCountChanged(rowCount_);
-    }
-    if (isCapped_ != capped) {
-        isCapped_ = capped;
+    if (cappedChanged)
         Q_EMIT isCappedChanged(isCapped_);
-    }
 }
 
 QList<HistoryItem> HistoryTable::chosen(const QSet<QString>& ids) const

@@ -114,7 +114,7 @@ public:
     static bool newestFirst(const Order& order);
 
 Q_SIGNALS:
-    // A run finished and its rows, groups, count and capped flag are in place. newList: the list
+    // A run finished and its rows, groups, count and capped flag are all in place. newList: the list
     // identity changed (the view starts again from the top); otherwise the rows moved or were reloaded.
     void published(bool newList);
     void rowCountChanged(qsizetype count);

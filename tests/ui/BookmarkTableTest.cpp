@@ -8,7 +8,9 @@
 #include "ui/BookmarkTable.h"
 
 #include <QSignalSpy>
+
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -62,12 +64,17 @@ protected:
     BookmarkTable::Options options()
     {
         BookmarkTable::Options options;
-        options.refine.pause = [](std::chrono::milliseconds) -> QCoro::Task<> { co_await pauseFor(1ms); };
+        options.refine.pause = [ended = pausesEnded](std::chrono::milliseconds) -> QCoro::Task<> {
+            co_await pauseFor(1ms);
+            ++*ended;
+        };
         options.open = [this](const QString& url, const Source& source) { opened.append({url, source.id()}); };
         return options;
     }
 
     QList<std::pair<QString, QString>> opened;
+    // Pauses that have ended; a stale run stops right after its pause.
+    std::shared_ptr<int> pausesEnded = std::make_shared<int>(0);
 };
 
 TEST_F(BookmarkTableLogic, KeepsTheSourcesSiteAndEveryWordSortedByFolderThenTitle)
@@ -178,8 +185,9 @@ TEST_F(BookmarkTableLogic, AStaleRunLeavesTheRowsAndGoneTablesAlone)
     QSignalSpy spy(made.get(), &BookmarkTable::published);
     made->setInputs(inputs(std::nullopt, u"sport"_s));
     EXPECT_EQ(made->rows(), before); // kept while the new run waits
-    made.reset();                    // and a run still waiting finds its table gone
-    EventWait::spin(30ms);
+    const int ended = *pausesEnded;
+    made.reset(); // and a run still waiting finds its table gone
+    ASSERT_TRUE(EventWait::until([&] { return *pausesEnded > ended; }));
     EXPECT_EQ(spy.size(), 0);
 }
 

@@ -1,6 +1,7 @@
 // The bookmark tree's item model under Qt's model tester while it is re-sorted, reloaded and switched to
 // another source; persistent indexes follow their nodes.
 #include "BookmarkLibrary.h"
+#include "EventWait.h"
 #include "QtPrinters.h"
 
 #include "ui/BookmarkTreeModel.h"
@@ -48,26 +49,37 @@ protected:
         {{u"Default"_s, tree(false)}, {u"Work"_s, {B::link(u"Work"_s, u"w"_s, u"Work"_s, u"https://w.test/"_s)}}}};
     BookmarkTree logic{fixture.library(), u"chrome/Default"_s};
     BookmarkTreeModel model{logic};
+
+    // Applies the change and waits for the rows it brings (a sorted tree comes from the pool).
+    template <typename Change> bool rowsAfter(Change change)
+    {
+        QSignalSpy rows(&logic, &BookmarkTree::rowsChanged);
+        change();
+        return EventWait::until([&] { return !rows.isEmpty(); });
+    }
+
     QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 TEST_F(BookmarkTreeModelTest, RowsFollowTheSortedTreeThroughReSortsReloadsAndSources)
 {
     EXPECT_EQ(shape(model), u"Bar[Beta Deep[Charlie] Alpha] Empty[] Top"_s);
-    logic.setOrder({{BookmarkNodeColumn::title, SortOrder::forward}});
+    ASSERT_TRUE(rowsAfter([&] { logic.setOrder({{BookmarkNodeColumn::title, SortOrder::forward}}); }));
     EXPECT_EQ(shape(model), u"Bar[Deep[Charlie] Alpha Beta] Empty[] Top"_s);
-    logic.setOrder({{BookmarkNodeColumn::title, SortOrder::reverse}});
+    ASSERT_TRUE(rowsAfter([&] { logic.setOrder({{BookmarkNodeColumn::title, SortOrder::reverse}}); }));
     EXPECT_EQ(shape(model), u"Empty[] Bar[Deep[Charlie] Beta Alpha] Top"_s);
 
-    ASSERT_TRUE(fixture.reload(u"Default"_s, tree(true)));
+    ASSERT_TRUE(rowsAfter([&] { fixture.reload(u"Default"_s, tree(true)); }));
     EXPECT_EQ(shape(model), u"Empty[] Bar[Deep[Charlie] Echo Beta Alpha] Top"_s);
-    ASSERT_TRUE(fixture.reload(u"Default"_s, tree(false)));
+    ASSERT_TRUE(rowsAfter([&] { fixture.reload(u"Default"_s, tree(false)); }));
     EXPECT_EQ(shape(model), u"Empty[] Bar[Deep[Charlie] Beta Alpha] Top"_s);
 
     // The order holds at the top too: the source folders by title, backwards.
-    logic.setSourceID(std::nullopt);
+    ASSERT_TRUE(rowsAfter([&] { logic.setSourceID(std::nullopt); }));
     EXPECT_EQ(shape(model), u"Chrome - Work[Work] Chrome - Default[Empty[] Bar[Deep[Charlie] Beta Alpha] Top]"_s);
-    logic.setSourceID(u"chrome/Work"_s);
+    ASSERT_TRUE(rowsAfter([&] { logic.setSourceID(u"chrome/Work"_s); }));
+    EXPECT_EQ(shape(model), u"Work"_s);
+    ASSERT_TRUE(rowsAfter([&] { logic.setOrder({}); }));
     EXPECT_EQ(shape(model), u"Work"_s);
 }
 
@@ -79,24 +91,24 @@ TEST_F(BookmarkTreeModelTest, AReSortOrReloadMovesPersistentIndexesAndAnotherSou
     const QPersistentModelIndex charlie = model.indexOf(u"chrome/Default/c"_s);
     ASSERT_TRUE(alpha.isValid());
 
-    logic.setOrder({{BookmarkNodeColumn::title, SortOrder::forward}});
+    ASSERT_TRUE(rowsAfter([&] { logic.setOrder({{BookmarkNodeColumn::title, SortOrder::forward}}); }));
     EXPECT_EQ(alpha.row(), 1);
     EXPECT_EQ(alpha.column(), BookmarkTreeModel::url);
     EXPECT_EQ(alpha.data().toString(), u"https://a.test/"_s);
     EXPECT_EQ(alpha.parent().data(BookmarkTreeModel::idRole).toString(), u"chrome/Default/bar"_s);
 
-    ASSERT_TRUE(fixture.reload(u"Default"_s, tree(true)));
+    ASSERT_TRUE(rowsAfter([&] { fixture.reload(u"Default"_s, tree(true)); }));
     EXPECT_EQ(alpha.data().toString(), u"https://a.test/"_s);
     EXPECT_EQ(charlie.data().toString(), u"Charlie"_s);
 
     QList<BookmarkNode> withoutCharlie = tree(true);
     (*withoutCharlie[0].children)[2].children->clear();
-    ASSERT_TRUE(fixture.reload(u"Default"_s, withoutCharlie));
+    ASSERT_TRUE(rowsAfter([&] { fixture.reload(u"Default"_s, withoutCharlie); }));
     EXPECT_FALSE(charlie.isValid());
     EXPECT_EQ(resets.size(), 0);
     EXPECT_EQ(layouts.size(), 3);
 
-    logic.setSourceID(std::nullopt);
+    ASSERT_TRUE(rowsAfter([&] { logic.setSourceID(std::nullopt); }));
     EXPECT_EQ(resets.size(), 1);
     EXPECT_FALSE(alpha.isValid());
 }

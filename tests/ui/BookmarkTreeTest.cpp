@@ -1,6 +1,7 @@
 // The bookmark tree's logic over a library of fixed trees: sorting at every level, open folders, the links
 // and edit target of a set of rows, and the count.
 #include "BookmarkLibrary.h"
+#include "EventWait.h"
 #include "Ids.h"
 #include "QtPrinters.h"
 
@@ -70,17 +71,25 @@ protected:
         return options;
     }
 
+    // Applies the change and waits for the rows it brings.
+    template <typename Change> bool rowsAfter(Change change)
+    {
+        QSignalSpy rows(&tree, &BookmarkTree::rowsChanged);
+        change();
+        return EventWait::until([&] { return !rows.isEmpty(); });
+    }
+
     QList<std::pair<QString, QString>> opened;
     BookmarkTree tree{fixture.library(), u"chrome/Default"_s, options()};
 };
 
 TEST_F(BookmarkTreeLogic, SortsEveryLevelFoldersFirstAndKeepsTheBrowsersOrderWithoutAnOrder)
 {
+    EXPECT_EQ(shape(tree.rows()), u"bar[z sub[deep empty[]] a sub2[] m] top"_s);
     struct Case {
         BookmarkTree::Order order;
         QString shape;
     } cases[] = {
-        {{}, u"bar[z sub[deep empty[]] a sub2[] m] top"_s},
         {{{BookmarkNodeColumn::title, SortOrder::forward}}, u"bar[sub2[] sub[empty[] deep] a m z] top"_s},
         {{{BookmarkNodeColumn::title, SortOrder::reverse}}, u"bar[sub[empty[] deep] sub2[] z m a] top"_s},
         // Undated links after the dated ones ascending, before them descending; ties keep the browser's order.
@@ -89,11 +98,24 @@ TEST_F(BookmarkTreeLogic, SortsEveryLevelFoldersFirstAndKeepsTheBrowsersOrderWit
         // A later comparator only breaks ties of the earlier one.
         {{{BookmarkNodeColumn::dateAdded, SortOrder::forward}, {BookmarkNodeColumn::title, SortOrder::forward}},
          u"bar[sub2[] sub[empty[] deep] m z a] top"_s},
+        {{}, u"bar[z sub[deep empty[]] a sub2[] m] top"_s},
     };
     for (const Case& c : cases) {
-        tree.setOrder(c.order);
+        ASSERT_TRUE(rowsAfter([&] { tree.setOrder(c.order); }));
         EXPECT_EQ(shape(tree.rows()), c.shape) << c.shape.toStdString();
     }
+}
+
+TEST_F(BookmarkTreeLogic, OnlyTheNewestSortPublishesAndTheRowsStayUntilItDoes)
+{
+    QSignalSpy rows(&tree, &BookmarkTree::rowsChanged);
+    tree.setOrder({{BookmarkNodeColumn::title, SortOrder::forward}});
+    tree.setOrder({{BookmarkNodeColumn::title, SortOrder::reverse}});
+    EXPECT_EQ(shape(tree.rows()), u"bar[z sub[deep empty[]] a sub2[] m] top"_s); // sorted on the pool
+    ASSERT_TRUE(EventWait::until([&] { return !rows.isEmpty(); }));
+    EventWait::spin(std::chrono::milliseconds(30));
+    EXPECT_EQ(rows.size(), 1);
+    EXPECT_EQ(shape(tree.rows()), u"bar[sub[empty[] deep] sub2[] z m a] top"_s);
 }
 
 TEST_F(BookmarkTreeLogic, FoldersOpenAtTheTopAndClosedBelowUntilToggled)
@@ -191,7 +213,7 @@ TEST_F(BookmarkTreeLogic, CountsEveryLinkOnceAndAgainOnlyForANewSourceOrSnapshot
     ASSERT_EQ(counts.size(), 3);
     EXPECT_EQ(tree.rowCount(), 5);
 
-    tree.setSourceID(u"chrome/Work"_s);
+    ASSERT_TRUE(rowsAfter([&] { tree.setSourceID(u"chrome/Work"_s); }));
     EXPECT_EQ(tree.rowCount(), 0);
     EXPECT_EQ(shape(tree.rows()), u"f[]"_s);
 }

@@ -152,7 +152,9 @@ TEST_F(BookmarkViews, TreeSortsFoldersFirstByAHeaderClickAndOpensTwoSelectedLink
     // Opened by the user, the subfolder stays open through the re-sort.
     view.expand(model.indexOf(u"chrome/Default/3"_s));
     clickHeader(view.header(), 0);
-    EXPECT_EQ(titles(model, bar()), (QStringList{u"Reading"_s, u"Alpha news"_s, u"Mid news"_s, u"Zeta news"_s}));
+    ASSERT_TRUE(EventWait::until([&] {
+        return titles(model, bar()) == QStringList{u"Reading"_s, u"Alpha news"_s, u"Mid news"_s, u"Zeta news"_s};
+    }));
     EXPECT_EQ(view.header()->sortIndicatorSection(), 0);
     EXPECT_TRUE(view.isExpanded(model.indexOf(u"chrome/Default/3"_s)));
     EXPECT_TRUE(view.isExpanded(model.indexOf(u"chrome/Default/1"_s)));

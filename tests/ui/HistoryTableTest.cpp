@@ -83,6 +83,10 @@ TEST_F(HistoryTableLogic, UnfilteredRecentHistoryComesFromTheSnapshotWithoutARea
 {
     const qsizetype readsAfterLoad = fake.queries().size();
     auto history = table(HistoryTable::Mode::recent, {std::nullopt, u" \t "_s, std::nullopt, Grouping::day});
+    // Whoever hears of a publication finds the count in place already.
+    QList<qsizetype> countsWhenPublished;
+    QObject::connect(history.get(), &HistoryTable::published, history.get(),
+                     [&] { countsWhenPublished.append(history->rowCount()); });
 
     EXPECT_TRUE(nextPublication());
     EXPECT_EQ(idsOf(history->rows()),
@@ -104,6 +108,7 @@ TEST_F(HistoryTableLogic, UnfilteredRecentHistoryComesFromTheSnapshotWithoutARea
     EXPECT_TRUE(history->groups().isEmpty());
     EXPECT_EQ(history->columns().size(), 4);
     EXPECT_EQ(fake.queries().size(), readsAfterLoad);
+    EXPECT_EQ(countsWhenPublished, (QList<qsizetype>{5, 2}));
 }
 
 TEST_F(HistoryTableLogic, ThreeQuickKeystrokesGiveOneSearch)
