@@ -31,6 +31,22 @@ QString updatedAt(TrayIcon& tray)
     return {};
 }
 
+// One Chrome profile whose every read takes delay, a library over it (not started) and an updater
+// without a feed.
+struct OneProfile {
+    StoreHarness harness;
+    std::unique_ptr<Library> library;
+    FakeUpdateFramework framework;
+    Updater updater{framework};
+
+    explicit OneProfile(std::chrono::milliseconds delay)
+    {
+        harness.browsers.chromiumProfiles = {chromeSource(QStringLiteral("Default"))};
+        harness.browsers.sources[QStringLiteral("chrome/Default")].delay = delay;
+        library = harness.make();
+    }
+};
+
 QAction* action(QMenuBar& bar, const QString& text)
 {
     for (QMenu* menu : bar.findChildren<QMenu*>())
@@ -72,16 +88,12 @@ TEST(TrayIcon, MenuFollowsTheLibraryButHoldsStillWhileOpen)
 
 TEST(TrayIcon, AnItemChosenFromAMenuThatCatchesUpOnClosingIsCarriedOut)
 {
-    StoreHarness harness;
-    harness.browsers.chromiumProfiles = {chromeSource(QStringLiteral("Default"))};
-    harness.browsers.sources[QStringLiteral("chrome/Default")].delay = std::chrono::milliseconds(100);
-    std::unique_ptr<Library> library = harness.make();
-    FakeUpdateFramework framework;
-    Updater updater(framework);
+    OneProfile p(std::chrono::milliseconds(100));
+    Library* library = p.library.get();
     int quits = 0;
     ShellActions actions;
     actions.quit = [&] { ++quits; };
-    TrayIcon tray(*library, updater, actions, {});
+    TrayIcon tray(*library, p.updater, actions, {});
 
     // Opened before the first load ends: the menu shows "Reading…" until it closes.
     library->start();
@@ -122,12 +134,9 @@ TEST(TrayIconImage, ReadsOnLightAndDarkPanels)
 
 TEST(WindowMenus, ReloadFollowsLoadingAndExportTheWindowsOffer)
 {
-    StoreHarness harness;
-    harness.browsers.chromiumProfiles = {chromeSource(QStringLiteral("Default"))};
-    harness.browsers.sources[QStringLiteral("chrome/Default")].delay = std::chrono::milliseconds(200);
-    std::unique_ptr<Library> library = harness.make();
-    FakeUpdateFramework framework;
-    Updater updater(framework);
+    OneProfile p(std::chrono::milliseconds(200));
+    Library* library = p.library.get();
+    Updater& updater = p.updater;
     bool offersExport = false;
     int exports = 0;
     ShellActions actions;
