@@ -99,6 +99,37 @@ TEST_F(HistoryViewOnScreen, AHeaderClickSortsAndReturnOpensTheSelectedRows)
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
+TEST_F(HistoryViewOnScreen, TheContextMenuActsOnTheClickedRowOrTheWholeSelection)
+{
+    std::unique_ptr<HistoryView> view = makeView();
+    SectionedTableView& table = view->view();
+    const auto menuTexts = [&](int row) {
+        const QRect place = table.visualRect(view->model().indexOfPosition(row, 1));
+        Q_EMIT table.customContextMenuRequested(place.center());
+        QMenu* menu = view->findChild<QMenu*>();
+        QStringList texts;
+        if (!menu)
+            return texts;
+        for (QAction* action : menu->actions())
+            texts.append(action->isSeparator() ? u"-"_s : action->text());
+        menu->close();
+        delete menu;
+        return texts;
+    };
+    table.selectionModel()->select(view->model().indexOfPosition(0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table.selectionModel()->select(view->model().indexOfPosition(1),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    // Rows of one source offer that browser's history page; a selected row brings the whole selection.
+    const QStringList selection = menuTexts(1);
+    ASSERT_FALSE(selection.isEmpty());
+    EXPECT_EQ(selection.first(), u"Show Chrome History"_s);
+    EXPECT_TRUE(selection.contains(u"Copy 2 URLs"_s)) << qPrintable(selection.join(u" | "_s));
+    // A row outside the selection is chosen alone.
+    EXPECT_TRUE(menuTexts(5).contains(u"Copy URL"_s));
+}
+
 TEST_F(HistoryViewOnScreen, AReSortKeepsTheScrollPositionAndSelectionANewSearchStartsAtTheTop)
 {
     std::unique_ptr<HistoryView> view = makeView();

@@ -98,6 +98,11 @@ TEST_F(MainWindowTest, SidebarChoosesThePaneTitleAndSubtitle)
 
     choose(Pane::history(RealProfileHome::chromeWork().id()));
     EXPECT_EQ(text(window->windowTitle()), "Work History");
+    // The arrow keys pass over the section headers.
+    choose(Pane::bookmarks());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(window->sidebar(), &down);
+    EXPECT_EQ(text(window->windowTitle()), "Safari History");
     // Safari's bookmark file is missing: its own panes say so.
     choose(Pane::bookmarks(u"safari"_s));
     EXPECT_TRUE(subtitle().contains(u"Bookmarks.plist"_s)) << text(subtitle());
