@@ -17,7 +17,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -217,6 +217,11 @@ TEST(SettingsView, TwoTabsAtAFixedWidth)
     EXPECT_FALSE(view.tabs()->tabIcon(0).isNull());
     EXPECT_EQ(view.findChildren<QCheckBox*>().size(), 3) << "with a feed and a Dock: all three toggles";
     EXPECT_NE(view.findChild<QPushButton*>(QStringLiteral("checkForUpdates")), nullptr);
+    ASSERT_TRUE(EventWait::until([&] { return view.height() < 300; })) << "as high as the General tab needs";
+    const int general = view.height();
+    view.tabs()->setCurrentIndex(1);
+    EXPECT_TRUE(EventWait::until([&] { return view.height() > general + 300; })) << "and as the profile list needs";
+    EXPECT_EQ(view.width(), 420);
 }
 
 } // namespace
