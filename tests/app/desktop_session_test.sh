@@ -100,15 +100,16 @@ window=$(main_window)
 echo "ok: main window \"Recent History\" open ($window)"
 
 # A menu is a visible top-level window of the program that the window manager does not handle.
-menu_open() {
+menu_window() {
   local id
   for id in $(xdotool search --onlyvisible --class pellory 2>/dev/null); do
     [ "$id" = "$icon" ] && continue
     xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
-    xwininfo -id "$id" -tree 2>/dev/null | grep -q 'Parent window id: .*(the root window)' && return 0
+    xwininfo -id "$id" -tree 2>/dev/null | grep -q 'Parent window id: .*(the root window)' && { echo "$id"; return 0; }
   done
   return 1
 }
+menu_open() { menu_window >/dev/null; }
 menu_closed() { ! menu_open; }
 click_icon() {
   eval "$(xdotool getwindowgeometry --shell "$icon")"
@@ -146,10 +147,11 @@ raised() { [ "$(top_of "$window" "$(cover_id)")" = a ]; }
 wait_for "the second start did not bring the main window forward" raised
 echo "ok: the main window came forward"
 
-# "Quit Pellory" is the menu's last item: open the menu, go up once from the top, choose it.
+# "Quit Pellory" is the menu's last item, at its bottom edge.
 click_icon
 wait_for "the menu did not open a second time" menu_open
-xdotool key Up Return
+eval "$(xdotool getwindowgeometry --shell "$(menu_window)")"
+xdotool mousemove $((X + 30)) $((Y + HEIGHT - 12)) click 1
 # Ended: gone, or a zombie waiting for this script to collect its status.
 ended() {
   local state
