@@ -80,8 +80,9 @@ MainWindow::MainWindow(Library& library, Defaults defaults, std::unique_ptr<Sett
     connect(&view_, &ContentView::changed, this, &MainWindow::render);
     connect(&view_, &ContentView::exportingChanged, this, &MainWindow::showExportSheet);
 
-    resize(1080, 680);
-    splitter_->setSizes({220, 860});
+    // Wide enough for every column of the history table beside the sidebar.
+    resize(1240, 720);
+    splitter_->setSizes({220, 1020});
     restorePlace();
     render();
 }

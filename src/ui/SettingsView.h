@@ -1,11 +1,13 @@
 #pragma once
-// The Settings window: the General and Browser Profiles tabs, 420 pixels wide.
+// The Settings window: the General and Browser Profiles tabs, 420 pixels wide and as high as the
+// shown tab's content.
 
 #include <QWidget>
 
 class GeneralSettings;
 class Library;
-class QTabWidget;
+class QStackedWidget;
+class QTabBar;
 
 class SettingsView : public QWidget {
     Q_OBJECT
@@ -13,8 +15,11 @@ class SettingsView : public QWidget {
 public:
     SettingsView(GeneralSettings& general, Library& library, QWidget* parent = nullptr);
 
-    QTabWidget* tabs() const { return tabs_; }
+    QTabBar* tabs() const { return tabs_; }
 
 private:
-    QTabWidget* tabs_;
+    void showTab(int tab);
+
+    QTabBar* tabs_;
+    QStackedWidget* pages_;
 };

@@ -20,9 +20,9 @@ TrayIcon::TrayIcon(Library& library, Updater& updater, ShellActions actions, Men
     icon_.setToolTip(QStringLiteral("Pellory"));
     icon_.setContextMenu(&menu_);
     connect(&icon_, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
-    connect(&library_, &Library::menuRecentChanged, this, &TrayIcon::rebuild);
-    connect(&library_, &Library::menuUpdatedChanged, this, &TrayIcon::rebuild);
-    connect(&updater_, &Updater::updateIsWaitingChanged, this, &TrayIcon::rebuild);
+    connect(&library_, &Library::menuRecentChanged, this, &TrayIcon::rebuildSoon);
+    connect(&library_, &Library::menuUpdatedChanged, this, &TrayIcon::rebuildSoon);
+    connect(&updater_, &Updater::updateIsWaitingChanged, this, &TrayIcon::rebuildSoon);
     rebuild();
 }
 
@@ -50,6 +50,22 @@ QList<MenuEntry> TrayIcon::entries() const
         };
     }
     return MenuBarMenu::items(state);
+}
+
+void TrayIcon::rebuildSoon()
+{
+    // The library catches up the moment the menu closes, which is before the menu carries out the
+    // item chosen in it: the new content waits until that is done.
+    if (rebuildPending_)
+        return;
+    rebuildPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            rebuildPending_ = false;
+            rebuild();
+        },
+        Qt::QueuedConnection);
 }
 
 void TrayIcon::rebuild()

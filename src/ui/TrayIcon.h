@@ -32,6 +32,7 @@ public:
 
 private:
     void rebuild();
+    void rebuildSoon();
     void activated(QSystemTrayIcon::ActivationReason reason);
 
     Library& library_;
@@ -41,4 +42,5 @@ private:
     std::function<bool(Source::Kind)> canOpen_;
     QMenu menu_;
     QSystemTrayIcon icon_;
+    bool rebuildPending_ = false;
 };

@@ -9,6 +9,7 @@
 #include "ui/GeneralSettingsTab.h"
 #include "ui/SettingsView.h"
 #include "ui/TrayIcon.h"
+#include "ui/TrayIconImage.h"
 #include "ui/Updater.h"
 #include "ui/WindowMenus.h"
 
@@ -16,7 +17,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QTabBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +30,22 @@ QString updatedAt(TrayIcon& tray)
             return action->text();
     return {};
 }
+
+// One Chrome profile whose every read takes delay, a library over it (not started) and an updater
+// without a feed.
+struct OneProfile {
+    StoreHarness harness;
+    std::unique_ptr<Library> library;
+    FakeUpdateFramework framework;
+    Updater updater{framework};
+
+    explicit OneProfile(std::chrono::milliseconds delay)
+    {
+        harness.browsers.chromiumProfiles = {chromeSource(QStringLiteral("Default"))};
+        harness.browsers.sources[QStringLiteral("chrome/Default")].delay = delay;
+        library = harness.make();
+    }
+};
 
 QAction* action(QMenuBar& bar, const QString& text)
 {
@@ -68,14 +86,57 @@ TEST(TrayIcon, MenuFollowsTheLibraryButHoldsStillWhileOpen)
     EXPECT_TRUE(EventWait::until([&] { return updatedAt(tray) != first; })) << "and catches up once it closes";
 }
 
+TEST(TrayIcon, AnItemChosenFromAMenuThatCatchesUpOnClosingIsCarriedOut)
+{
+    OneProfile p(std::chrono::milliseconds(100));
+    Library* library = p.library.get();
+    int quits = 0;
+    ShellActions actions;
+    actions.quit = [&] { ++quits; };
+    TrayIcon tray(*library, p.updater, actions, {});
+
+    // Opened before the first load ends: the menu shows "Reading…" until it closes.
+    library->start();
+    tray.menu().popup(QPoint(10, 10));
+    ASSERT_TRUE(EventWait::until([&] { return tray.menu().isVisible(); }));
+    ASSERT_TRUE(StoreHarness::loaded(*library, 1));
+    EXPECT_EQ(updatedAt(tray), QString()) << "held while open";
+
+    QAction* quit = tray.menu().actions().back();
+    ASSERT_EQ(quit->text(), QStringLiteral("Quit Pellory"));
+    const QPoint item = tray.menu().actionGeometry(quit).center();
+    QTest::mouseMove(&tray.menu(), item);
+    QTest::mouseClick(&tray.menu(), Qt::LeftButton, {}, item);
+    EXPECT_TRUE(EventWait::until([&] { return quits == 1; })) << "the choice survives the menu catching up";
+    EXPECT_TRUE(EventWait::until([&] { return !updatedAt(tray).isEmpty(); }));
+}
+
+TEST(TrayIconImage, ReadsOnLightAndDarkPanels)
+{
+    for (const int size : {16, 22, 48}) {
+        const QImage image = TrayIconImage::draw(size);
+        ASSERT_EQ(image.size(), QSize(size, size));
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "transparent around the disc";
+        bool light = false;
+        bool dark = false;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alphaF() < 0.9)
+                    continue;
+                light = light || c.lightnessF() > 0.9;
+                dark = dark || c.lightnessF() < 0.3;
+            }
+        EXPECT_TRUE(light) << size << ": a light wheel stands out on a dark panel";
+        EXPECT_TRUE(dark) << size << ": a dark rim stands out on a light panel";
+    }
+}
+
 TEST(WindowMenus, ReloadFollowsLoadingAndExportTheWindowsOffer)
 {
-    StoreHarness harness;
-    harness.browsers.chromiumProfiles = {chromeSource(QStringLiteral("Default"))};
-    harness.browsers.sources[QStringLiteral("chrome/Default")].delay = std::chrono::milliseconds(200);
-    std::unique_ptr<Library> library = harness.make();
-    FakeUpdateFramework framework;
-    Updater updater(framework);
+    OneProfile p(std::chrono::milliseconds(200));
+    Library* library = p.library.get();
+    Updater& updater = p.updater;
     bool offersExport = false;
     int exports = 0;
     ShellActions actions;
@@ -156,6 +217,11 @@ TEST(SettingsView, TwoTabsAtAFixedWidth)
     EXPECT_FALSE(view.tabs()->tabIcon(0).isNull());
     EXPECT_EQ(view.findChildren<QCheckBox*>().size(), 3) << "with a feed and a Dock: all three toggles";
     EXPECT_NE(view.findChild<QPushButton*>(QStringLiteral("checkForUpdates")), nullptr);
+    ASSERT_TRUE(EventWait::until([&] { return view.height() < 300; })) << "as high as the General tab needs";
+    const int general = view.height();
+    view.tabs()->setCurrentIndex(1);
+    EXPECT_TRUE(EventWait::until([&] { return view.height() > general + 300; })) << "and as the profile list needs";
+    EXPECT_EQ(view.width(), 420);
 }
 
 } // namespace
