@@ -118,8 +118,17 @@ click_icon() {
 click_icon
 wait_for "clicking the tray icon showed no menu" menu_open
 echo "ok: clicking the tray icon shows the menu"
-xdotool key Escape
-wait_for "the menu did not close on Escape" menu_closed
+# Escape closes it; a key lost while the menu was still taking the keyboard is sent again.
+close_menu() {
+  menu_closed && return 0
+  xdotool key Escape
+  local deadline=$((SECONDS + 3))
+  until menu_closed; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+wait_for "the menu did not close on Escape" close_menu
 
 # Another window over the main one, then a second start: it must end with 0 and raise the window.
 xmessage -geometry 900x600+0+0 "on top" >/dev/null 2>&1 &
