@@ -74,8 +74,11 @@ QFuture<QList<RowGroup<Bookmark>>> siteGroupsOnPool(QThreadPool* pool, QList<Boo
 }
 } // namespace
 
-QCoro::Task<> BookmarkTable::refresh(Key key, TaskToken::Ticket ticket)
+SharedRankedRows<Bookmark> BookmarkTable::listFor(const Key& key)
 {
+    Key list{key.sourceID, QString(), key.site, Grouping::none, {}, key.generation};
+    if (list_ && listOf_ == list)
+        return list_;
     // Every source and no site: the snapshot's own list, shared rather than copied row by row.
     QList<Bookmark> bookmarks = library_.snapshot().bookmarks;
     if (key.sourceID || key.site) {
@@ -83,10 +86,17 @@ QCoro::Task<> BookmarkTable::refresh(Key key, TaskToken::Ticket ticket)
             return (key.sourceID && bookmark.source.id() != *key.sourceID) || (key.site && bookmark.site != *key.site);
         });
     }
+    list_ = std::make_shared<const RankedRows<Bookmark>>(std::move(bookmarks));
+    listOf_ = std::move(list);
+    return list_;
+}
+
+QCoro::Task<> BookmarkTable::refresh(Key key, TaskToken::Ticket ticket)
+{
     // Built before it is awaited: no temporary of the call has to live across the suspension.
     QCoro::Task<std::optional<QList<Bookmark>>> refining = refine<Bookmark>(
-        std::move(bookmarks), key.search, key.order,
-        [](const Bookmark& bookmark) { return QStringView(bookmark.searchKey); }, ticket, options_.refine);
+        listFor(key), key.search, key.order, [](const Bookmark& bookmark) { return QStringView(bookmark.searchKey); },
+        ticket, options_.refine);
     std::optional<QList<Bookmark>> refined = co_await std::move(refining);
     // A stale run touches nothing: the table may be gone by now.
     if (!refined)

@@ -108,6 +108,8 @@ Q_SIGNALS:
 
 private:
     Key key() const;
+    // The list of the key's source, site and snapshot, made anew when any of them changed.
+    SharedRankedRows<Bookmark> listFor(const Key& key);
     // Starts a refresh when the key differs from the running one's.
     void restart();
     QCoro::Task<> refresh(Key key, TaskToken::Ticket ticket);
@@ -123,4 +125,8 @@ private:
     int tableID_ = 0;
     std::optional<Key> running_;
     TaskToken token_;
+    // The bookmarks of the current source, site and snapshot, with their texts' ranks once a sort needed
+    // them; keystrokes over the same list share it, a new list replaces it.
+    SharedRankedRows<Bookmark> list_;
+    std::optional<Key> listOf_;
 };

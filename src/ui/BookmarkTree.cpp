@@ -1,6 +1,6 @@
 #include "ui/BookmarkTree.h"
 
-#include "ui/RowSort.h"
+#include "ui/RankedRows.h"
 
 #include <QCoro/QCoroFuture>
 #include <QThreadPool>

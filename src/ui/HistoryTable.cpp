@@ -163,9 +163,12 @@ QCoro::Task<> HistoryTable::recompute(RefineKey<HistoryItem> key, TaskToken::Tic
         }
     }
 
+    const SearchKey list{key.sourceID, trimmed, key.site, key.generation};
+    if (!sorting_ || sorting_->first != list)
+        sorting_.emplace(list, std::make_shared<const RankedRows<HistoryItem>>(std::move(items)));
     const RefineOptions refineOptions = options_.refine;
     std::optional<QList<HistoryItem>> sorted =
-        co_await refine<HistoryItem>(std::move(items), QString(), key.order, searchKeyOf, ticket, refineOptions);
+        co_await refine<HistoryItem>(sorting_->second, QString(), key.order, searchKeyOf, ticket, refineOptions);
     if (!sorted)
         co_return;
     QList<RowGroup<HistoryItem>> groups =

@@ -138,6 +138,9 @@ private:
     qsizetype rowCount_ = 0;
     bool isCapped_ = false;
     std::optional<Found> found_;
+    // The rows of the list last sorted, with their texts' ranks once a sort needed them: a re-sort of the
+    // same list collates nothing again.
+    std::optional<std::pair<SearchKey, SharedRankedRows<HistoryItem>>> sorting_;
     std::optional<RefineKey<HistoryItem>> shownList_;
     int tableID_ = 0;
 

@@ -1,9 +1,10 @@
 #pragma once
 // The tables' filter and sort: the words of the search text must all occur in a row's search key, and the
 // rows that pass come back stably sorted by the table's order. Filtering and sorting run on the thread
-// pool on copies; a run whose ticket went stale returns none, and its caller publishes nothing.
+// pool on copies; a run whose ticket went stale returns none, and its caller publishes nothing. A table that
+// keeps its RankedRows across keystrokes collates the list's texts once, not at every keystroke.
 
-#include "ui/RowSort.h"
+#include "ui/RankedRows.h"
 #include "ui/TaskToken.h"
 
 #include <QCoro/QCoroFuture>
@@ -17,7 +18,9 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // How long refine waits before filtering by a non-empty text, so that a burst of keystrokes cancels the
 // superseded runs before any work is done.
@@ -44,6 +47,23 @@ template <typename Row> using SearchTextOf = std::function<QStringView(const Row
 
 // The synchronous part of refine: the rows whose key holds every word of needle, stably sorted.
 template <typename Row>
+QList<Row> filteredAndSorted(const RankedRows<Row>& ranked, const QString& needle, const RowOrder<Row>& order,
+                             const SearchTextOf<Row>& key)
+{
+    const QStringList words = searchWords(needle);
+    const QList<Row>& rows = ranked.rows();
+    std::vector<qsizetype> passing;
+    if (words.isEmpty())
+        passing.reserve(static_cast<size_t>(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (words.isEmpty() || containsAll(key(rows.at(i)), words))
+            passing.push_back(i);
+    }
+    return sortedRows(ranked, passing, order);
+}
+
+// Rows used once: only the texts of the rows that pass are collated.
+template <typename Row>
 QList<Row> filteredAndSorted(const QList<Row>& rows, const QString& needle, const RowOrder<Row>& order,
                              const SearchTextOf<Row>& key)
 {
@@ -58,18 +78,21 @@ QList<Row> filteredAndSorted(const QList<Row>& rows, const QString& needle, cons
     return sortedRows(std::move(passing), order);
 }
 
+template <typename Row> using SharedRankedRows = std::shared_ptr<const RankedRows<Row>>;
+
 // Not a coroutine: GCC 12 frees a coroutine's locals twice when a lambda's init-capture moves them.
 template <typename Row>
-QFuture<QList<Row>> filterAndSortOnPool(QThreadPool* pool, QList<Row> rows, QString needle, RowOrder<Row> order,
-                                        SearchTextOf<Row> key)
+QFuture<QList<Row>> filterAndSortOnPool(QThreadPool* pool, SharedRankedRows<Row> rows, QString needle,
+                                        RowOrder<Row> order, SearchTextOf<Row> key)
 {
     return QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(),
                              [rows = std::move(rows), needle = std::move(needle), order = std::move(order),
-                              key = std::move(key)] { return filteredAndSorted(rows, needle, order, key); });
+                              key = std::move(key)] { return filteredAndSorted(*rows, needle, order, key); });
 }
 
+// The rows of a RankedRows the caller may keep for the next run over the same list.
 template <typename Row>
-QCoro::Task<std::optional<QList<Row>>> refine(QList<Row> rows, QString search, RowOrder<Row> order,
+QCoro::Task<std::optional<QList<Row>>> refine(SharedRankedRows<Row> rows, QString search, RowOrder<Row> order,
                                               SearchTextOf<Row> key, TaskToken::Ticket ticket,
                                               RefineOptions options = {})
 {
@@ -89,4 +112,14 @@ QCoro::Task<std::optional<QList<Row>>> refine(QList<Row> rows, QString search, R
     if (ticket.isStale())
         co_return std::nullopt;
     co_return result;
+}
+
+// Rows that are used once: their texts are collated for this run alone.
+template <typename Row>
+QCoro::Task<std::optional<QList<Row>>> refine(QList<Row> rows, QString search, RowOrder<Row> order,
+                                              SearchTextOf<Row> key, TaskToken::Ticket ticket,
+                                              RefineOptions options = {})
+{
+    return refine<Row>(std::make_shared<const RankedRows<Row>>(std::move(rows)), std::move(search), std::move(order),
+                       std::move(key), ticket, std::move(options));
 }

@@ -23,8 +23,14 @@ QCollator textCollator()
 
 namespace {
 
-// Each row's rank among the distinct texts of the column, texts that collate equal sharing one rank.
-std::vector<qint64> textRanks(qsizetype count, const std::function<SortField(qsizetype row)>& field)
+int sign(std::weak_ordering ordering)
+{
+    return ordering < 0 ? -1 : (ordering > 0 ? 1 : 0);
+}
+
+} // namespace
+
+std::vector<qint64> collationRanks(qsizetype count, const std::function<SortField(qsizetype row)>& field)
 {
     QHash<QString, qsizetype> distinct;
     QStringList texts;
@@ -62,13 +68,6 @@ std::vector<qint64> textRanks(qsizetype count, const std::function<SortField(qsi
     return ranks;
 }
 
-int sign(std::weak_ordering ordering)
-{
-    return ordering < 0 ? -1 : (ordering > 0 ? 1 : 0);
-}
-
-} // namespace
-
 SortKeys::SortKeys(SortOrder order, qsizetype count, const std::function<SortField(qsizetype row)>& field)
     : order_(order)
 {
@@ -85,9 +84,11 @@ SortKeys::SortKeys(SortOrder order, qsizetype count, const std::function<SortFie
         for (qsizetype row = 0; row < count; ++row)
             dates_.push_back(std::get<std::optional<QDateTime>>(field(row)));
     } else {
-        numbers_ = textRanks(count, field);
+        numbers_ = collationRanks(count, field);
     }
 }
+
+SortKeys::SortKeys(SortOrder order, std::vector<qint64> numbers) : order_(order), numbers_(std::move(numbers)) {}
 
 int SortKeys::compare(qsizetype a, qsizetype b) const
 {
@@ -105,6 +106,8 @@ std::vector<qsizetype> stableOrder(qsizetype count, const std::vector<SortKeys>&
 {
     std::vector<qsizetype> positions(static_cast<size_t>(count));
     std::iota(positions.begin(), positions.end(), qsizetype(0));
+    if (columns.empty())
+        return positions;
     std::stable_sort(positions.begin(), positions.end(), [&columns](qsizetype a, qsizetype b) {
         for (const SortKeys& keys : columns) {
             if (const int result = keys.compare(a, b); result != 0)

@@ -166,6 +166,36 @@ TEST_F(BookmarkTableLogic, ANewListOnlyForNewInputsNotForAReSortOrAReload)
     EXPECT_EQ(spy.size(), runs);
 }
 
+TEST_F(BookmarkTableLogic, KeystrokesAfterAReloadSortTheNewTextsNotTheOldOnesRanks)
+{
+    // Titles that swap places at the reload, under a word every row holds, so that the whole list is ranked.
+    const QString d = u"Default"_s;
+    const auto tree = [&d](const QString& first, const QString& second) {
+        return QList<BookmarkNode>{B::link(d, u"a"_s, first, u"https://a.test/"_s),
+                                   B::link(d, u"b"_s, second, u"https://b.test/"_s),
+                                   B::link(d, u"c"_s, u"Middle 5"_s, u"https://c.test/"_s)};
+    };
+    ASSERT_TRUE(fixture.reload(d, tree(u"Item 2"_s, u"item 10"_s)));
+    const auto made = table(inputs(u"chrome/Default"_s, u"https"_s));
+    QSignalSpy spy(made.get(), &BookmarkTable::published);
+    made->setOrder({{BookmarkColumn::title, SortOrder::forward}});
+    ASSERT_TRUE(published(spy, 1));
+    const QStringList before{u"chrome/Default/a"_s, u"chrome/Default/b"_s, u"chrome/Default/c"_s};
+    ASSERT_EQ(idsOf(made->rows()), before);
+
+    ASSERT_TRUE(fixture.reload(d, tree(u"item 10"_s, u"Item 2"_s)));
+    ASSERT_TRUE(published(spy, 2));
+    const QStringList after{u"chrome/Default/b"_s, u"chrome/Default/a"_s, u"chrome/Default/c"_s};
+    EXPECT_EQ(idsOf(made->rows()), after);
+    // The next keystroke over the reloaded list sorts as a fresh sort of it does.
+    made->setInputs(inputs(u"chrome/Default"_s, u"https "_s));
+    ASSERT_TRUE(published(spy, 3));
+    EXPECT_EQ(idsOf(made->rows()), after);
+    QList<Bookmark> fresh = fixture.library().snapshot().bookmarks;
+    fresh.removeIf([](const Bookmark& bookmark) { return bookmark.source.id() != u"chrome/Default"_s; });
+    EXPECT_EQ(made->rows(), sortedRows(fresh, made->order()));
+}
+
 TEST_F(BookmarkTableLogic, QuickKeystrokesPublishOnlyTheLastSearch)
 {
     const auto made = table(inputs(std::nullopt));

@@ -151,6 +151,46 @@ TEST(Refine, SortsManyTextsAsTheCollatorComparesThem)
     EXPECT_EQ(sorted.last().title.toLower(), u"page 2999"_s);
 }
 
+TEST(Refine, RanksOfTheWholeListSortTheRowsThatPassAsAFreshSortDoes)
+{
+    // Texts that collate equal but differ, numbers in texts, and a folder shared by rows far apart.
+    const QList<Bookmark> rows{
+        bookmark(u"0"_s, u"page 10"_s, u"https://b.example/"_s, u"Work"_s),
+        bookmark(u"1"_s, u"Page 9"_s, u"https://a.example/"_s, u"home"_s),
+        bookmark(u"2"_s, u"page 9"_s, u"https://c.example/"_s, u"Work"_s),
+        bookmark(u"3"_s, u"Zeta"_s, u"https://a.example/"_s, u"Home"_s),
+        bookmark(u"4"_s, u"alpha"_s, u"https://d.example/"_s, u"work"_s),
+        bookmark(u"5"_s, QString(), u"https://a.example/"_s, u"Home"_s),
+        bookmark(u"6"_s, u"Alpha"_s, u"https://e.example/"_s, QString()),
+        bookmark(u"7"_s, u"page 100"_s, u"https://a.example/"_s, u"Work"_s),
+    };
+    using C = SortComparator<BookmarkColumn>;
+    const RowOrder<Bookmark> orders[] = {
+        {C{BookmarkColumn::title, SortOrder::forward}},
+        {C{BookmarkColumn::folder, SortOrder::forward}, C{BookmarkColumn::title, SortOrder::reverse}},
+        {C{BookmarkColumn::url, SortOrder::reverse}, C{BookmarkColumn::folder, SortOrder::forward}},
+    };
+    // Every row, most of them, and one row in four (ranked among themselves until the list is ranked).
+    const std::vector<qsizetype> subsets[] = {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 2, 3, 4, 6, 7}, {1, 4}};
+    for (const bool rankedFirst : {false, true}) {
+        const RankedRows<Bookmark> ranked(rows);
+        if (rankedFirst) {
+            for (const BookmarkColumn column : {BookmarkColumn::title, BookmarkColumn::url, BookmarkColumn::folder})
+                ASSERT_NE(ranked.textRanks(column), nullptr);
+        }
+        for (const RowOrder<Bookmark>& order : orders) {
+            for (const std::vector<qsizetype>& positions : subsets) {
+                QList<Bookmark> subset;
+                for (const qsizetype position : positions)
+                    subset.append(rows[position]);
+                EXPECT_EQ(idsOf(sortedRows(ranked, positions, order)), idsOf(sortedRows(subset, order)))
+                    << "ranked first: " << rankedFirst << ", " << positions.size() << " rows, first by "
+                    << static_cast<int>(order.first().column);
+            }
+        }
+    }
+}
+
 TEST(Refine, SortsHistoryByDateAndCount)
 {
     const Source source = Source::safari();
