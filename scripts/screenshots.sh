@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Screenshots of the main window for the README. Starts the real pellory under Xvfb over a home folder
 # built from the real browser files in tests/data, drives it with the keyboard and mouse, and saves
-# PNGs into docs/. Needs Xvfb, xdotool and ImageMagick's import (scripts/setup.sh installs them).
+# PNGs into docs/. Needs Xvfb and xdotool (scripts/setup.sh installs them) and ImageMagick's import
+# (installed here when missing, through sudo when not run as root).
 #   scripts/screenshots.sh [path to pellory]      (default: build/src/pellory)
 # SCREENSHOT_DISPLAY picks the X display (default :92).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 binary=${1:-$here/build/src/pellory}
+if ! command -v import >/dev/null; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends imagemagick
+fi
 display=${SCREENSHOT_DISPLAY:-:92}
 out=$here/docs
 data=$here/tests/data

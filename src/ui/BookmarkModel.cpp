@@ -32,10 +32,7 @@ ColumnSpec BookmarkModel::spec(BookmarkColumn column)
 
 QList<ColumnSpec> BookmarkModel::columnSpecs() const
 {
-    QList<ColumnSpec> specs;
-    for (BookmarkColumn column : columns_)
-        specs.append(spec(column));
-    return specs;
+    return columnSpecsOf(columns_, &BookmarkModel::spec);
 }
 
 QVariant BookmarkModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -12,3 +12,13 @@ struct ColumnSpec {
     int ideal = 100;
     bool hideable = true;
 };
+
+// The specs of a table's columns, in the order shown; spec gives one column's.
+template <typename Column, typename Spec> QList<ColumnSpec> columnSpecsOf(const QList<Column>& columns, Spec spec)
+{
+    QList<ColumnSpec> specs;
+    specs.reserve(columns.size());
+    for (const Column& column : columns)
+        specs.append(spec(column));
+    return specs;
+}

@@ -1,20 +1,18 @@
 #include "ui/HistoryModel.h"
 
 #include "ui/GroupHeader.h"
+#include "ui/LinkCells.h"
 #include "ui/LocaleNumbers.h"
 #include "ui/SectionedRows.h"
-#include "ui/SiteIcon.h"
 #include "ui/SourceLabel.h"
-#include "ui/Symbols.h"
 
 #include "library/Library.h"
 
-#include <QBrush>
 #include <QRegularExpression>
 
 HistoryModel::HistoryModel(HistoryTable& table, Library& library, QObject* parent)
-    : SectionedModel(static_cast<int>(table.columns().size()), parent), table_(table), library_(library),
-      columns_(table.columns())
+    : SectionedModel(static_cast<int>(table.columns().size()), parent), table_(table), columns_(table.columns()),
+      icons_(library)
 {
     connect(&table_, &HistoryTable::published, this, &HistoryModel::update);
     update(true);
@@ -34,10 +32,7 @@ ColumnSpec HistoryModel::spec(HistoryColumn column)
 
 QList<ColumnSpec> HistoryModel::columnSpecs() const
 {
-    QList<ColumnSpec> specs;
-    for (HistoryColumn column : columns_)
-        specs.append(spec(column));
-    return specs;
+    return columnSpecsOf(columns_, &HistoryModel::spec);
 }
 
 QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -68,14 +63,6 @@ void HistoryModel::update(bool newList)
         static_cast<int>(columns.size()));
 }
 
-QIcon HistoryModel::siteIcon(const QString& site) const
-{
-    auto cached = icons_.constFind(site);
-    if (cached == icons_.constEnd())
-        cached = icons_.insert(site, SiteIcon{site.isEmpty() ? QImage() : library_.favicon(site)}.icon());
-    return *cached;
-}
-
 QString HistoryModel::lastVisitedText(const QDateTime& when, const QLocale& locale)
 {
     // The locale's long date without the weekday, its month abbreviated, then its short time.
@@ -91,17 +78,10 @@ QVariant HistoryModel::rowData(qsizetype position, int column, int role) const
     const HistoryItem& item = shown_.at(position);
     switch (columns_.at(column)) {
     case HistoryColumn::title:
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-            return item.title;
         if (role == Qt::DecorationRole)
-            return siteIcon(item.site);
-        break;
-    case HistoryColumn::url:
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-            return item.url;
-        if (role == Qt::ForegroundRole)
-            return QBrush(Symbols::color(Symbols::Tone::secondary));
-        break;
+            return icons_.icon(item.site);
+        return LinkCells::title(item.title, role);
+    case HistoryColumn::url: return LinkCells::url(item.url, role);
     case HistoryColumn::lastVisit:
         if (role == Qt::DisplayRole)
             return lastVisitedText(item.lastVisit, locale_);
@@ -124,6 +104,6 @@ QVariant HistoryModel::sectionData(qsizetype section, int column, int role) cons
     const RowGroup<HistoryItem>& group = sections_.at(section);
     // The header's icon is the site's, taken from the cache the rows use.
     if (role == Qt::DecorationRole)
-        return group.site ? QVariant(siteIcon(*group.site)) : QVariant();
+        return group.site ? QVariant(icons_.icon(*group.site)) : QVariant();
     return GroupHeader{group.title, group.site, QImage()}.data(role);
 }

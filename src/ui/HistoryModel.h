@@ -6,8 +6,8 @@
 #include "ui/ColumnSpec.h"
 #include "ui/HistoryTable.h"
 #include "ui/SectionedModel.h"
+#include "ui/SiteIcons.h"
 
-#include <QHash>
 #include <QIcon>
 #include <QLocale>
 
@@ -36,13 +36,11 @@ protected:
 
 private:
     void update(bool newList);
-    QIcon siteIcon(const QString& site) const;
 
     HistoryTable& table_;
-    Library& library_;
     QList<HistoryColumn> columns_;
     QList<HistoryItem> shown_;
     QList<RowGroup<HistoryItem>> sections_;
     QLocale locale_;
-    mutable QHash<QString, QIcon> icons_;
+    SiteIcons icons_;
 };
