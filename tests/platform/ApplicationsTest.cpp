@@ -163,7 +163,7 @@ TEST(Applications, OpenStartsTheEntrysCommandWithSwitchesThenUrlsAfterTheEnd)
     // Nothing here is read by a shell: blanks, quotes and $(…) arrive as they are. A text that looks
     // like a switch is left out, since a wrapper script may not honour "--".
     const QStringList urls{u"https://example.com/?q=$(id)&x='\"y"_s, u"--renderer-cmd-prefix=touch pwned"_s, u"-n"_s,
-                           u"file:///tmp/a b"_s};
+                           u"file:///srv/shared/a b"_s};
     Applications::system().open(chrome, {u"--profile-directory=Profile 2"_s}, urls);
     ASSERT_TRUE(EventWait::until([&] { return QFile::exists(program + u".args"_s); }));
     EXPECT_EQ(recordedArguments(program),

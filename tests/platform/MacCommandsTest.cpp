@@ -23,9 +23,9 @@ TEST(MacCommands, OpenArgumentsPutEveryUrlTextAfterTheEndOfSwitches)
           u"https://example.com/a b"_s}},
         // A text from a browser file that looks like a switch must stay a URL.
         {{u"--profile-directory=Default"_s},
-         {u"--renderer-cmd-prefix=touch /tmp/x"_s, u"not a url"_s},
+         {u"--renderer-cmd-prefix=touch pwned"_s, u"not a url"_s},
          {u"-n"_s, u"-b"_s, u"com.google.Chrome"_s, u"--args"_s, u"--profile-directory=Default"_s, u"--"_s,
-          u"--renderer-cmd-prefix=touch /tmp/x"_s, u"not a url"_s}},
+          u"--renderer-cmd-prefix=touch pwned"_s, u"not a url"_s}},
         {{}, {}, {u"-n"_s, u"-b"_s, u"com.google.Chrome"_s, u"--args"_s, u"--"_s}},
     };
     for (const Case& c : cases)

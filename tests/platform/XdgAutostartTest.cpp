@@ -192,7 +192,7 @@ TEST(XdgAutostart, OnlyACopyUnderUsrOrOptCountsAsInstalledSystemWide)
         {"/usr", false},
         {"/usrx/bin/pellory", false},
         {"/usr/../home/me/pellory", false},
-        {"/tmp/opt/pellory", false},
+        {"/home/someone/opt/pellory", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(XdgAutostart::isSystemWidePath(QString::fromUtf8(c.path)), c.systemWide) << c.path;

@@ -90,7 +90,7 @@ TEST(SiteGroups, OrdersSitesAsAFileBrowserAndPutsOtherLast)
 {
     const QDateTime when = at(2026, 1, 1);
     const QList<HistoryItem> items{
-        visit(u"1"_s, when, u"https://b10.com/"_s),  visit(u"2"_s, when, u"file:///tmp/x"_s),
+        visit(u"1"_s, when, u"https://b10.com/"_s),  visit(u"2"_s, when, u"file:///srv/x"_s),
         visit(u"3"_s, when, u"https://a.com/"_s),    visit(u"4"_s, when, u"https://www.b2.com/"_s),
         visit(u"5"_s, when, u"https://b10.com/x"_s), visit(u"6"_s, when, u"about:blank"_s),
     };
