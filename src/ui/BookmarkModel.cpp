@@ -1,8 +1,6 @@
 #include "ui/BookmarkModel.h"
 
-#include "ui/GroupHeader.h"
 #include "ui/LinkCells.h"
-#include "ui/SectionedRows.h"
 #include "ui/SourceLabel.h"
 #include "ui/Symbols.h"
 
@@ -11,11 +9,8 @@
 #include <QBrush>
 
 BookmarkModel::BookmarkModel(BookmarkTable& table, const Library& library, QObject* parent)
-    : SectionedModel(static_cast<int>(table.columns().size()), parent), table_(table), library_(library),
-      columns_(table.columns()), icons_(library)
+    : LinkRowsModel(table, library, &BookmarkModel::spec, parent)
 {
-    connect(&table_, &BookmarkTable::published, this, &BookmarkModel::update);
-    update(true);
 }
 
 ColumnSpec BookmarkModel::spec(BookmarkColumn column)
@@ -28,34 +23,6 @@ ColumnSpec BookmarkModel::spec(BookmarkColumn column)
     case BookmarkColumn::source: return {QStringLiteral("source"), tr("Source"), 90, 150, true};
     }
     return {};
-}
-
-QList<ColumnSpec> BookmarkModel::columnSpecs() const
-{
-    return columnSpecsOf(columns_, &BookmarkModel::spec);
-}
-
-QVariant BookmarkModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns_.size())
-        return {};
-    return spec(columns_.at(section)).header;
-}
-
-void BookmarkModel::update(bool newList)
-{
-    SectionedRows<Bookmark> rows(table_.rows(), table_.groups());
-    const QList<BookmarkColumn> columns = table_.columns();
-    replace(
-        std::move(rows.shape), newList || columns != columns_,
-        [&] {
-            shown_ = std::move(rows.shown);
-            sections_ = table_.groups();
-            columns_ = columns;
-            // Icons come from the snapshot, which a publication may have replaced.
-            icons_.clear();
-        },
-        static_cast<int>(columns.size()));
 }
 
 QVariant BookmarkModel::rowData(qsizetype position, int column, int role) const
@@ -80,14 +47,4 @@ QVariant BookmarkModel::rowData(qsizetype position, int column, int role) const
     case BookmarkColumn::source: return SourceLabel{bookmark.source}.data(role);
     }
     return {};
-}
-
-QVariant BookmarkModel::sectionData(qsizetype section, int column, int role) const
-{
-    if (column != 0)
-        return {};
-    const RowGroup<Bookmark>& group = sections_.at(section);
-    if (role == Qt::DecorationRole)
-        return group.site ? QVariant(icons_.icon(*group.site)) : QVariant();
-    return GroupHeader{group.title, group.site, QImage()}.data(role);
 }

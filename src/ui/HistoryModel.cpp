@@ -1,9 +1,7 @@
 #include "ui/HistoryModel.h"
 
-#include "ui/GroupHeader.h"
 #include "ui/LinkCells.h"
 #include "ui/LocaleNumbers.h"
-#include "ui/SectionedRows.h"
 #include "ui/SourceLabel.h"
 
 #include "library/Library.h"
@@ -11,11 +9,8 @@
 #include <QRegularExpression>
 
 HistoryModel::HistoryModel(HistoryTable& table, Library& library, QObject* parent)
-    : SectionedModel(static_cast<int>(table.columns().size()), parent), table_(table), columns_(table.columns()),
-      icons_(library)
+    : LinkRowsModel(table, library, &HistoryModel::spec, parent)
 {
-    connect(&table_, &HistoryTable::published, this, &HistoryModel::update);
-    update(true);
 }
 
 ColumnSpec HistoryModel::spec(HistoryColumn column)
@@ -30,37 +25,12 @@ ColumnSpec HistoryModel::spec(HistoryColumn column)
     return {};
 }
 
-QList<ColumnSpec> HistoryModel::columnSpecs() const
-{
-    return columnSpecsOf(columns_, &HistoryModel::spec);
-}
-
 QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
-        return {};
-    if (role == Qt::DisplayRole)
-        return spec(columns_.at(section)).header;
-    if (role == Qt::TextAlignmentRole && columns_.at(section) == HistoryColumn::visitCount)
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && section >= 0 && section < columns_.size() &&
+        columns_.at(section) == HistoryColumn::visitCount)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    return {};
-}
-
-void HistoryModel::update(bool newList)
-{
-    SectionedRows<HistoryItem> rows(table_.rows(), table_.groups());
-    const QList<HistoryColumn> columns = table_.columns();
-    replace(
-        std::move(rows.shape), newList || columns != columns_,
-        [&] {
-            shown_ = std::move(rows.shown);
-            sections_ = table_.groups();
-            columns_ = columns;
-            locale_ = QLocale();
-            // Icons come from the snapshot, which a publication may have replaced.
-            icons_.clear();
-        },
-        static_cast<int>(columns.size()));
+    return LinkRowsModel::headerData(section, orientation, role);
 }
 
 QString HistoryModel::lastVisitedText(const QDateTime& when, const QLocale& locale)
@@ -95,15 +65,4 @@ QVariant HistoryModel::rowData(qsizetype position, int column, int role) const
     case HistoryColumn::source: return SourceLabel{item.source}.data(role);
     }
     return {};
-}
-
-QVariant HistoryModel::sectionData(qsizetype section, int column, int role) const
-{
-    if (column != 0)
-        return {};
-    const RowGroup<HistoryItem>& group = sections_.at(section);
-    // The header's icon is the site's, taken from the cache the rows use.
-    if (role == Qt::DecorationRole)
-        return group.site ? QVariant(icons_.icon(*group.site)) : QVariant();
-    return GroupHeader{group.title, group.site, QImage()}.data(role);
 }
