@@ -16,6 +16,8 @@ BookmarkTreeView::BookmarkTreeView(const Library& library, std::optional<QString
     setObjectName(QStringLiteral("bookmarkTree"));
     view_->setObjectName(QStringLiteral("bookmarkTreeView"));
     // Folders open and close; a double click on one does so too (the primary action opens no folder).
+    // Unlike the sectioned tables, whose rows sit flush under their headers, a tree indents each level.
+    view_->resetIndentation();
     view_->setRootIsDecorated(true);
     view_->setItemsExpandable(true);
     view_->setExpandsOnDoubleClick(true);

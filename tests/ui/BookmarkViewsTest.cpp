@@ -148,6 +148,8 @@ TEST_F(BookmarkViews, TreeSortsFoldersFirstByAHeaderClickAndOpensTwoSelectedLink
     EXPECT_FALSE(view.isExpanded(model.indexOf(u"chrome/Default/3"_s)));
     EXPECT_EQ(tree.tree().rowCount(), 4);
     EXPECT_EQ(titles(model, bar()), (QStringList{u"Zeta news"_s, u"Reading"_s, u"Alpha news"_s, u"Mid news"_s}));
+    // A folder's rows stand indented under it, so the nesting shows.
+    EXPECT_GT(view.visualRect(model.index(0, 0, bar())).left(), view.visualRect(bar()).left());
 
     // Opened by the user, the subfolder stays open through the re-sort.
     view.expand(model.indexOf(u"chrome/Default/3"_s));
