@@ -6,8 +6,8 @@
 #include <QString>
 
 namespace TerminalText {
-// The text with each control character (C0 but the tab, DEL, C1) and each bidirectional embedding,
-// override or isolate replaced by a visible stand-in: the C0 and DEL ones by their control pictures
-// (␛, ␍, ␀, …), the others by U+FFFD.
+// The text with each control character (C0 but the tab, DEL, C1), each bidirectional embedding,
+// override or isolate and the line and paragraph separators replaced by a visible stand-in: the C0 and
+// DEL ones by their control pictures (␛, ␍, ␀, …), the others by U+FFFD.
 QString visible(const QString& text);
 } // namespace TerminalText

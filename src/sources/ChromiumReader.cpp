@@ -15,7 +15,6 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 #include <optional>
 
@@ -33,11 +32,17 @@ std::optional<QString> dataFolder(Source::Kind kind)
     return std::nullopt;
 }
 
-// Chromium counts microseconds since 1601-01-01 UTC; 0 (and anything below 1) means "never".
+// Chromium counts microseconds since 1601-01-01 UTC; 0 (and anything below 1) means "never". Counted in
+// whole numbers and cut to the millisecond (the finest unit QDateTime keeps) toward the earlier instant,
+// so that the time never passes into the next second: a time rounded up would export one second late.
 QDateTime chromiumTime(qint64 microseconds)
 {
-    const double seconds = double(microseconds) / 1e6 - 11644473600.0;
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), QTimeZone::utc());
+    constexpr qint64 unixEpochMicroseconds = 11644473600LL * 1000000;
+    const qint64 sinceUnix = microseconds - unixEpochMicroseconds; // microseconds >= 1: cannot overflow
+    qint64 milliseconds = sinceUnix / 1000;
+    if (sinceUnix % 1000 < 0)
+        --milliseconds;
+    return QDateTime::fromMSecsSinceEpoch(milliseconds, QTimeZone::utc());
 }
 
 // A decimal signed 64-bit integer with an optional sign and nothing else around it (no blanks).
@@ -238,7 +243,7 @@ QList<HistoryItem> ChromiumReader::history(const Source& source, const HistoryQu
     SQLiteSnapshot snapshot(path);
 
     QString sql = QStringLiteral("SELECT id, url, title, last_visit_time, visit_count FROM urls\nWHERE hidden = 0");
-    sql += query.conditions(QStringLiteral("(url || ' ' || title)"), QStringLiteral("url"));
+    sql += query.conditions(QStringLiteral("(url || ' ' || ifnull(title, ''))"), QStringLiteral("url"));
     sql += QStringLiteral("\nORDER BY ");
     if (query.order == HistoryQuery::Order::mostVisited)
         sql += QStringLiteral("visit_count DESC, ");

@@ -5,6 +5,8 @@
 
 #include <plist/plist.h>
 
+#include <bit>
+#include <cstring>
 #include <limits>
 
 void PropertyList::Free::operator()(void* node) const
@@ -73,8 +75,19 @@ std::optional<QDateTime> PropertyNode::date() const
 {
     if (!node_ || plist_get_node_type(node_) != PLIST_DATE)
         return std::nullopt;
-    int32_t seconds = 0;
-    int32_t microseconds = 0;
-    plist_get_date_val(node_, &seconds, &microseconds);
-    return ReferenceDate::fromSeconds(double(seconds) + double(microseconds) / 1e6);
+    // libplist keeps the date as the file's 8-byte float of seconds, but plist_get_date_val hands it out
+    // cut to 32-bit seconds, which turns every date before 1901 or after 2038 into a wrong one. The
+    // binary form of the node alone carries that float unchanged: "bplist00", then the one object, a
+    // date marker (0x33) followed by the float in big-endian order.
+    char* bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node_, &bytes, &length);
+    const std::unique_ptr<char, void (*)(char*)> held(bytes, plist_to_bin_free);
+    constexpr uint32_t header = 8;
+    if (!bytes || length < header + 9 || std::memcmp(bytes, "bplist00", header) != 0 || quint8(bytes[header]) != 0x33)
+        return std::nullopt;
+    quint64 bits = 0;
+    for (uint32_t i = 1; i <= 8; ++i)
+        bits = (bits << 8) | quint8(bytes[header + i]);
+    return ReferenceDate::fromSeconds(std::bit_cast<double>(bits));
 }

@@ -4,7 +4,9 @@
 
 std::optional<QString> Site::name(const QString& url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
+    // Leniently: browsers keep characters such as "|", "{" or a blank unescaped in paths and queries,
+    // which a strict reading refuses for the whole URL although the host is sound.
+    const QUrl parsed(url, QUrl::TolerantMode);
     if (!parsed.isValid())
         return std::nullopt;
     QString host = parsed.host(QUrl::FullyDecoded).toLower();

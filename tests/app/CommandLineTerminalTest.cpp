@@ -30,6 +30,8 @@ TEST(TerminalText, ControlsAndBidiOverridesBecomeVisible)
         {QStringLiteral("c1\u009B31m\u0085"), QStringLiteral("c1\uFFFD31m\uFFFD")},
         {QStringLiteral("gpj.\u202Eexe \u202A\u202B\u202C\u202D \u2066\u2067\u2068\u2069"),
          QStringLiteral("gpj.\uFFFDexe \uFFFD\uFFFD\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD\uFFFD")},
+        // Some terminals break the line at these separators.
+        {QStringLiteral("line\u2028para\u2029end"), QStringLiteral("line\uFFFDpara\uFFFDend")},
         // Marks that only hint a direction change nothing that follows them and stay.
         {QStringLiteral("\u200E\u200F"), QStringLiteral("\u200E\u200F")},
     };

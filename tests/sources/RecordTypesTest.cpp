@@ -89,6 +89,24 @@ TEST(Site, Names)
         EXPECT_EQ(Site::name(QString::fromUtf16(c.url)), c.site) << QString::fromUtf16(c.url).toStdString();
 }
 
+// Browsers keep characters unescaped that a strict reading of the URL refuses; only the host decides.
+TEST(Site, CharactersOutsideTheHostDoNotHideIt)
+{
+    struct Case {
+        const char16_t* url;
+        QString site;
+    } cases[] = {
+        {u"https://fonts.googleapis.com/css?family=A|B", QStringLiteral("fonts.googleapis.com")},
+        {u"https://www.example.com/{id}/^x", QStringLiteral("example.com")},
+        {u"https://example.com/search?q=\"quoted words\"", QStringLiteral("example.com")},
+        {u"https://example.com/a b", QStringLiteral("example.com")},
+        {u"https://example.com/100%/%zz?p=%", QStringLiteral("example.com")},
+        {u"https://Example.ORG#frag|ment", QStringLiteral("example.org")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Site::name(QString::fromUtf16(c.url)), c.site) << QString::fromUtf16(c.url).toStdString();
+}
+
 TEST(HistoryItem, TitleFallbackSearchKeyAndSite)
 {
     const HistoryItem untitled(QStringLiteral("chrome/Default/5"), QString(), QStringLiteral("https://WWW.A.com/X"),
@@ -117,8 +135,8 @@ BookmarkNode folder(const QString& id, const QString& title, QList<BookmarkNode>
 
 TEST(BookmarkNode, CountsAndFlattening)
 {
-    const BookmarkNode sub =
-        folder(QStringLiteral("x/2"), QStringLiteral("Sub"), {link(QStringLiteral("x/4"), {}, QStringLiteral("https://m.org/"))});
+    const BookmarkNode sub = folder(QStringLiteral("x/2"), QStringLiteral("Sub"),
+                                    {link(QStringLiteral("x/4"), {}, QStringLiteral("https://m.org/"))});
     const BookmarkNode bar = folder(QStringLiteral("x/1"), QStringLiteral("Bar"),
                                     {link(QStringLiteral("x/3"), QStringLiteral("L"), QStringLiteral("https://l.org/")),
                                      sub, folder(QStringLiteral("x/5"), QStringLiteral("Empty"), {})});
@@ -146,7 +164,8 @@ TEST(BookmarkNode, CountsAndFlattening)
 
 TEST(BookmarkNode, EqualityAndHashReachIntoChildren)
 {
-    const BookmarkNode a = folder(QStringLiteral("1"), QStringLiteral("F"), {link(QStringLiteral("2"), QStringLiteral("x"), {})});
+    const BookmarkNode a =
+        folder(QStringLiteral("1"), QStringLiteral("F"), {link(QStringLiteral("2"), QStringLiteral("x"), {})});
     BookmarkNode b = a;
     EXPECT_EQ(a, b);
     EXPECT_EQ(qHash(a, 1), qHash(b, 1));

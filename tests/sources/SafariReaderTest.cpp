@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <limits>
 
 #include <functional>
@@ -230,6 +231,55 @@ TEST(SafariReaderBookmarks, EverythingButTheReadingListAndClaimedFolders)
         ASSERT_EQ(titles(*menu.children), QStringList{QStringLiteral("Deep")});
         // The claimed folder X goes with everything below it, however deep it sits.
         EXPECT_EQ(titles(*menu.children->first().children), QStringList{QStringLiteral("Two")});
+    }
+}
+
+// A property-list date is a float of seconds: one outside the 32-bit range of seconds since 2001 (before
+// 1901 or after 2038) keeps its value in either encoding.
+TEST(SafariReaderBookmarks, DatesFarFromTodayKeepTheirValue)
+{
+    using namespace SafariFixture;
+    const TempHome home;
+    const QDateTime placeholder = utc("2020-05-06T07:08:09.000Z");
+    const double placeholderSeconds = double(placeholder.toMSecsSinceEpoch()) / 1000 - 978307200;
+    const auto bigEndian = [](double seconds) {
+        const quint64 bits = std::bit_cast<quint64>(seconds);
+        QByteArray bytes;
+        for (int shift = 56; shift >= 0; shift -= 8)
+            bytes.append(char((bits >> shift) & 0xFF));
+        return bytes;
+    };
+    struct Case {
+        const char* xmlText;
+        const char* expected;
+    } cases[] = {
+        {"2080-01-01T00:00:00Z", "2080-01-01T00:00:00.000Z"},
+        {"1900-01-01T00:00:00Z", "1900-01-01T00:00:00.000Z"},
+        {"2039-06-01T12:30:45Z", "2039-06-01T12:30:45.000Z"},
+        {"1901-12-13T20:45:51Z", "1901-12-13T20:45:51.000Z"},
+    };
+    for (const Case& c : cases) {
+        const QDateTime expected = utc(c.expected);
+        const PlistValue file = top({list(
+            QStringLiteral("F"), QStringLiteral("BookmarksBar"),
+            {leaf(QStringLiteral("L"), QStringLiteral("https://one.example/"), QStringLiteral("One"), placeholder)})});
+        QByteArray xml = encoded(file, Encoding::xml);
+        ASSERT_TRUE(xml.contains("2020-05-06T07:08:09Z")) << xml.constData();
+        xml.replace("2020-05-06T07:08:09Z", c.xmlText);
+        QByteArray binary = encoded(file, Encoding::binary);
+        ASSERT_TRUE(binary.contains(bigEndian(placeholderSeconds)));
+        // A quarter of a second on top: the binary form keeps fractions.
+        const double seconds = double(expected.toMSecsSinceEpoch()) / 1000 - 978307200 + 0.25;
+        binary.replace(bigEndian(placeholderSeconds), bigEndian(seconds));
+
+        writeBookmarkBytes(xml);
+        const QList<BookmarkNode> fromXml = SafariReader::bookmarks(Source::safari());
+        ASSERT_EQ(fromXml.size(), 1);
+        EXPECT_EQ(fromXml[0].children->at(0).dateAdded, expected) << c.xmlText;
+        writeBookmarkBytes(binary);
+        const QList<BookmarkNode> fromBinary = SafariReader::bookmarks(Source::safari());
+        ASSERT_EQ(fromBinary.size(), 1);
+        EXPECT_EQ(fromBinary[0].children->at(0).dateAdded, expected.addMSecs(250)) << c.xmlText;
     }
 }
 
