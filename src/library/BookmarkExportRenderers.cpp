@@ -53,14 +53,53 @@ void add(QStringList& lines, const QList<BookmarkNode>& nodes, int depth)
 
 // Markdown
 
+// Titles come from web pages: each ASCII punctuation mark that CommonMark (or its common extensions)
+// could read as markup in a line's text gets a backslash, which CommonMark allows before any of them,
+// and line breaks become blanks as in HTML, so that a title renders as itself and nothing else.
+QString markdownText(const QString& text)
+{
+    static const QString markup = QStringLiteral("\\`*_[]<>&!~|#");
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar ch : text) {
+        if (ch == u'\r' || ch == u'\n') {
+            out.append(u' ');
+            continue;
+        }
+        if (markup.contains(ch))
+            out.append(u'\\');
+        out.append(ch);
+    }
+    return out;
+}
+
+// Inside the angle brackets a backslash would start an escape and an ampersand an entity (which
+// renderers decode before or after the escapes), and a bracket, a blank or a line break would end the
+// destination: the backslash is doubled, the ampersand becomes its own entity and the others their
+// percent-encoding.
+QString markdownDestination(const QString& url)
+{
+    QString out;
+    out.reserve(url.size());
+    for (const QChar ch : url) {
+        switch (ch.unicode()) {
+        case u'\\': out.append(QStringLiteral("\\\\")); break;
+        case u'&': out.append(QStringLiteral("&amp;")); break;
+        case u'<': out.append(QStringLiteral("%3C")); break;
+        case u'>': out.append(QStringLiteral("%3E")); break;
+        case u' ': out.append(QStringLiteral("%20")); break;
+        case u'\r': out.append(QStringLiteral("%0D")); break;
+        case u'\n': out.append(QStringLiteral("%0A")); break;
+        default: out.append(ch);
+        }
+    }
+    return out;
+}
+
 QString link(const BookmarkNode& node)
 {
-    QString title = node.title;
-    title.replace(u'[', QStringLiteral("\\["));
-    title.replace(u']', QStringLiteral("\\]"));
-    QString url = node.urlText();
-    url.replace(u'>', QStringLiteral("%3E"));
-    return u'[' + title + QStringLiteral("](<") + url + QStringLiteral(">)");
+    return u'[' + markdownText(node.title) + QStringLiteral("](<") + markdownDestination(node.urlText()) +
+           QStringLiteral(">)");
 }
 
 void list(QStringList& lines, const QList<BookmarkNode>& nodes, int depth)
@@ -68,7 +107,7 @@ void list(QStringList& lines, const QList<BookmarkNode>& nodes, int depth)
     const QString indent = QString(2 * depth, u' ');
     for (const BookmarkNode& node : nodes) {
         if (isFolder(node)) {
-            lines.append(indent + QStringLiteral("- **") + node.title + QStringLiteral("**"));
+            lines.append(indent + QStringLiteral("- **") + markdownText(node.title) + QStringLiteral("**"));
             list(lines, *node.children, depth + 1);
         } else {
             lines.append(indent + QStringLiteral("- ") + link(node));
@@ -85,7 +124,7 @@ void section(QStringList& lines, const QList<BookmarkNode>& nodes, int level)
         }
         if (lines.isEmpty() || !lines.last().isEmpty())
             lines.append(QString());
-        lines.append(QString(level, u'#') + u' ' + node.title);
+        lines.append(QString(level, u'#') + u' ' + markdownText(node.title));
         lines.append(QString());
         if (level >= 3) {
             list(lines, *node.children, 0);
@@ -104,6 +143,13 @@ void section(QStringList& lines, const QList<BookmarkNode>& nodes, int level)
 
 // CSV
 
+// A spreadsheet reads a cell that starts with one of these as a formula (a tab or CR as padding before
+// one); titles come from web pages, so such a field gets a leading apostrophe, which shows the text.
+bool readAsFormula(const QString& value)
+{
+    return !value.isEmpty() && QStringLiteral("=+-@\t\r").contains(value.front());
+}
+
 QString field(const QString& value)
 {
     const bool needsQuotes =
@@ -115,11 +161,20 @@ QString field(const QString& value)
     return u'"' + doubled + u'"';
 }
 
+// ISO 8601 in UTC with whole seconds; a year outside 0000 to 9999 in the standard's expanded form, a
+// sign and at least six digits, as ECMAScript writes it.
 QString isoDate(const std::optional<QDateTime>& date)
 {
     if (!date || !date->isValid())
         return {};
-    return date->toUTC().toString(Qt::ISODate);
+    const QDateTime utc = date->toUTC();
+    const int year = utc.date().year();
+    if (year >= 1 && year <= 9999)
+        return utc.toString(Qt::ISODate);
+    // The calendar has no year 0: 1 BC is the standard's year 0000.
+    const qint64 isoYear = year > 0 ? qint64(year) : qint64(year) + 1;
+    return (isoYear < 0 ? u'-' : u'+') + QString::number(qAbs(isoYear)).rightJustified(6, u'0') +
+           utc.toString(QStringLiteral("-MM-dd'T'HH:mm:ss'Z'"));
 }
 
 } // namespace
@@ -153,11 +208,12 @@ QString csv(const QList<Bookmark>& flat)
     for (const Bookmark& bookmark : flat) {
         const QString browser = displayName(bookmark.source.kind);
         const QString profile = bookmark.source.name == browser ? QString() : bookmark.source.name;
-        const QStringList values{browser,        profile,      bookmark.folder,
-                                 bookmark.title, bookmark.url, isoDate(bookmark.dateAdded)};
-        QStringList fields;
-        for (const QString& value : values)
-            fields.append(field(value));
+        // Only the texts from browser files can look like formulas; the date is written here.
+        const QStringList texts{profile, bookmark.folder, bookmark.title, bookmark.url};
+        QStringList fields{field(browser)};
+        for (const QString& text : texts)
+            fields.append(field(readAsFormula(text) ? u'\'' + text : text));
+        fields.append(field(isoDate(bookmark.dateAdded)));
         lines.append(fields.join(u','));
     }
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");

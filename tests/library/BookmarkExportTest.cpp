@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -71,18 +72,18 @@ TEST(BookmarkExport, MarkdownOfAwkwardTree)
                              u"\n"
                              u"## Bookmarks Bar\n"
                              u"\n"
-                             u"- [A & <B> \"q\"](<https://x.test/?a=1&b=<2%3E>)\n"
-                             u"- [Line\r\nBreak](<>)\n"
+                             u"- [A \\& \\<B\\> \"q\"](<https://x.test/?a=1&amp;b=%3C2%3E>)\n"
+                             u"- [Line  Break](<>)\n"
                              u"- [Q\"\u0301 Caf\u00E9 \u2713](<https://caf\u00E9.test/\u2713>)\n"
                              u"\n"
                              u"### Empty\n"
                              u"\n"
-                             u"### Sub [1]\n"
+                             u"### Sub \\[1\\]\n"
                              u"\n"
-                             u"- [\\[x\\] y](<https://y.test/a%3Eb c<d>)\n"
+                             u"- [\\[x\\] y](<https://y.test/a%3Eb%20c%3Cd>)\n"
                              u"- **Deep**\n"
                              u"  - **Deeper**\n"
-                             u"    - [*z* #1 \\](<https://z.test/>)\n"
+                             u"    - [\\*z\\* \\#1 \\\\](<https://z.test/>)\n"
                              u"\n"
                              u"## Other\n"
                              u"\n"
@@ -113,6 +114,53 @@ TEST(BookmarkExport, CsvOfSeveralSources)
                              u"Edge,\"Work, Home\",,\"Only\rCR\",,1969-12-31T23:59:58Z\r\n"
                              u"Chrome,Personal,\"e\"\"\u0301\",\"Lf\nonly\",https://c.test/,\r\n"_s;
     EXPECT_EQ(text(BookmarkExport(BookmarkExport::csv).render({}, flat)), text(expected));
+}
+
+// A spreadsheet would run a field that starts like a formula; the apostrophe before it shows the text.
+TEST(BookmarkExport, CsvFieldsThatReadAsFormulasGetAnApostrophe)
+{
+    struct Case {
+        QString title;
+        const char* field;
+    } cases[] = {
+        {u"=HYPERLINK(\"http://evil.test/\",\"click me\")"_s,
+         "\"'=HYPERLINK(\"\"http://evil.test/\"\",\"\"click me\"\")\""},
+        {u"=1+2"_s, "'=1+2"},
+        {u"+1"_s, "'+1"},
+        {u"-2"_s, "'-2"},
+        {u"@SUM(A1)"_s, "'@SUM(A1)"},
+        {u"\tpadded"_s, "'\tpadded"},
+        {u"\r=1"_s, "\"'\r=1\""},
+        {u"a=b-c+d@e"_s, "a=b-c+d@e"},
+        {u"'quoted"_s, "'quoted"},
+        {QString(), ""},
+    };
+    for (const Case& c : cases) {
+        const QList<Bookmark> flat{Bookmark(u"1"_s, c.title, u"https://a.test/"_s, u"-Folder"_s, std::nullopt,
+                                            std::nullopt, Source::safari())};
+        const std::string expected = "Browser,Profile,Folder,Title,URL,Added\r\nSafari,,'-Folder," +
+                                     std::string(c.field) + ",https://a.test/,\r\n";
+        EXPECT_EQ(BookmarkExport(BookmarkExport::csv).render({}, flat).toStdString(), expected) << c.field;
+    }
+}
+
+// The CSV writes every date that the HTML export writes: years past 9999 in ISO 8601's expanded form.
+TEST(BookmarkExport, CsvDatesPastTheYear9999)
+{
+    struct Case {
+        QDateTime added;
+        const char* field;
+    } cases[] = {
+        {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), QTimeZone::utc()), "9999-12-31T23:59:59Z"},
+        {QDateTime(QDate(10000, 1, 1), QTime(0, 0), QTimeZone::utc()), "+010000-01-01T00:00:00Z"},
+        {QDateTime(QDate(294247, 1, 10), QTime(4, 0, 54, 775), QTimeZone::utc()), "+294247-01-10T04:00:54Z"},
+    };
+    for (const Case& c : cases) {
+        const QList<Bookmark> flat{
+            Bookmark(u"1"_s, u"T"_s, u"https://a.test/"_s, QString(), std::nullopt, c.added, Source::safari())};
+        const QString csv = BookmarkExport(BookmarkExport::csv).render({}, flat);
+        EXPECT_TRUE(csv.endsWith(u"https://a.test/,"_s + QLatin1StringView(c.field) + u"\r\n"_s)) << text(csv);
+    }
 }
 
 TEST(BookmarkExport, EmptyInputsAndTheArgumentEachFormatReads)
