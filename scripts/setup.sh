@@ -11,7 +11,8 @@ packages=(
   libplist-dev                                   # Apple property lists (XML and binary)
   libgtest-dev libgmock-dev libbenchmark-dev     # tests and benchmarks
   clang-format                                   # the format target
-  python3                                        # test helpers that parse exported HTML
+  python3                                        # test helpers that read the exports back
+  cmark                                          # a test renders the Markdown export
   xvfb trayer xdotool x11-utils                  # the desktop test: X display, tray, input, window queries
   util-linux                                     # setpriv for CI's unprivileged run, prlimit for a test
 )
