@@ -21,7 +21,8 @@ int readFile(const QString& path, qint64 maxSize, QByteArray& bytes);
 // by the fastest means the file system offers. atTarget, when given, tells whether a failure was one of
 // making or writing the copy (a full, missing or read-only target folder) rather than of the source.
 int copyFile(const QString& source, const QString& target, bool* atTarget = nullptr);
-// Creates the folder with mode 0700; fails if anything already exists there.
+// Creates the folder with mode 0700, and first its missing parents, also with mode 0700; fails if
+// anything already exists at the path itself.
 int makePrivateFolder(const QString& path);
 // Removes the folder and everything below it, walking by open folders so that no symbolic link is
 // ever followed, not even one swapped in while the walk runs. Only what belongs to this user is

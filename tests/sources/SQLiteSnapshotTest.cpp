@@ -207,7 +207,8 @@ TEST_F(SQLiteSnapshotTest, RejectedStatementsAndRowAccessors)
         snapshot.query(QStringLiteral("SELECT * FROM nowhere"), {}, [](const auto&) {});
         FAIL() << "a rejected statement must throw";
     } catch (const ReadError& error) {
-        EXPECT_EQ(error.errorDescription(), QStringLiteral("Couldn't read ") + source_ + QStringLiteral(": no such table: nowhere"));
+        EXPECT_EQ(error.errorDescription(),
+                  QStringLiteral("Couldn't read ") + source_ + QStringLiteral(": no such table: nowhere"));
     }
     QList<std::tuple<qint64, double, std::optional<QString>, std::optional<QByteArray>>> rows;
     snapshot.query(QStringLiteral("SELECT i, r, s, b FROM t ORDER BY rowid"), {}, [&](const SQLiteSnapshot::Row& row) {
@@ -292,10 +293,29 @@ TEST_F(SQLiteSnapshotTest, RemoveLeftoversKeepsAnotherUsersFolder)
     EXPECT_TRUE(QFileInfo(planted).isDir());
 }
 
-TEST_F(SQLiteSnapshotTest, RefusedOrMissingTemporaryFolderIsReportedAsTheCopysFault)
+// A temporary folder that does not exist yet is made, with its missing parents, as private as the copies.
+TEST_F(SQLiteSnapshotTest, AMissingTemporaryFolderIsMadeWithItsParents)
 {
     makeDatabase(source_);
-    const QString missing = tmp_.path() + QStringLiteral("/missing");
+    const QString missing = tmp_.path() + QStringLiteral("/missing/deeper");
+    qputenv("TMPDIR", QFile::encodeName(missing));
+    {
+        SQLiteSnapshot snapshot(source_);
+        EXPECT_EQ(count(snapshot), 2);
+    }
+    for (const QString& made : {tmp_.path() + QStringLiteral("/missing"), missing}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &info), 0) << made.toStdString();
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << made.toStdString();
+    }
+    // The copy's own folder is gone again; the folders it went into stay.
+    EXPECT_EQ(QDir(missing).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(SQLiteSnapshotTest, ATemporaryFolderThatIsNoFolderOrRefusedIsReportedAsTheCopysFault)
+{
+    makeDatabase(source_);
     const QString file = tmp_.path() + QStringLiteral("/file");
     QFile(file).open(QIODevice::WriteOnly);
     const QString readOnly = tmp_.path() + QStringLiteral("/read-only");
@@ -306,8 +326,9 @@ TEST_F(SQLiteSnapshotTest, RefusedOrMissingTemporaryFolderIsReportedAsTheCopysFa
         const char* why;
         bool refusedToRootToo;
     };
-    for (const Case& c : {Case{missing, "No such file or directory", true}, Case{file, "Not a directory", true},
-                          Case{readOnly, "Permission denied", false}}) {
+    for (const Case& c :
+         {Case{file, "Not a directory", true}, Case{file + QStringLiteral("/below"), "Not a directory", true},
+          Case{readOnly, "Permission denied", false}}) {
         SCOPED_TRACE(c.why);
         if (!c.refusedToRootToo && ::geteuid() == 0)
             continue; // root writes into a read-only folder
@@ -387,7 +408,8 @@ TEST_F(SQLiteSnapshotTest, RunningOutOfMemoryWhileGatheringRowsIsAReadError)
         snapshot.query(QStringLiteral("SELECT * FROM t"), {}, [](const auto&) { throw std::bad_alloc(); });
         ADD_FAILURE() << "the query must fail";
     } catch (const ReadError& error) {
-        EXPECT_EQ(error.errorDescription(), QStringLiteral("Couldn't read ") + source_ + QStringLiteral(": out of memory"));
+        EXPECT_EQ(error.errorDescription(),
+                  QStringLiteral("Couldn't read ") + source_ + QStringLiteral(": out of memory"));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/linux/ReadChunks.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -65,9 +66,52 @@ int FileSystem::readFile(const QString& path, qint64 maxSize, QByteArray& bytes)
     }
 }
 
+namespace {
+
+// Makes each missing folder of path, the last one included, with mode 0700; one that exists already is
+// left as it is. 0 or an errno value.
+int makeMissingFolders(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) == 0)
+        return 0;
+    int error = errno;
+    if (error == ENOENT) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            return error;
+        error = makeMissingFolders(parent);
+        if (error != 0)
+            return error;
+        if (::mkdir(name.constData(), 0700) == 0)
+            return 0;
+        error = errno;
+    }
+    if (error != EEXIST)
+        return error;
+    // Made meanwhile by someone else, or there all along: fine as long as it is a folder.
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+} // namespace
+
 int FileSystem::makePrivateFolder(const QString& path)
 {
-    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 ? 0 : errno;
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) == 0)
+        return 0;
+    if (errno != ENOENT)
+        return errno;
+    // The folder it goes into (the temporary folder, say) does not exist yet.
+    const QString parent = QFileInfo(path).path();
+    if (parent == path)
+        return ENOENT;
+    if (const int error = makeMissingFolders(parent); error != 0)
+        return error;
+    return ::mkdir(name.constData(), 0700) == 0 ? 0 : errno;
 }
 
 bool FileSystem::isOwnFolder(const QString& path)
