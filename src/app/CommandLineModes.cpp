@@ -5,6 +5,7 @@
 
 #include "library/BookmarkExport.h"
 #include "library/Library.h"
+#include "platform/AccessRefusal.h"
 #include "platform/StandardOutput.h"
 #include "sources/BrowserWatcher.h"
 
@@ -76,12 +77,10 @@ QList<Source> enabledProfiles()
 
 } // namespace
 
-int CommandLineModes::printSummary()
+QString CommandLineModes::summaryText(const LibrarySnapshot& snapshot)
 {
-    QElapsedTimer timer;
-    timer.start();
-    const Library::Snapshot snapshot = readEverything();
-
+    QString text;
+    const auto line = [&text](const QString& part) { text += TerminalText::visible(part) + u'\n'; };
     for (const Source& source : snapshot.sources) {
         const qint64 bookmarks = std::count_if(snapshot.bookmarks.begin(), snapshot.bookmarks.end(),
                                                [&](const Bookmark& b) { return b.source == source; });
@@ -95,21 +94,23 @@ int CommandLineModes::printSummary()
                 latest = item.lastVisit;
         }
         const qint64 icons = snapshot.sourceFavicons.value(source.id()).size();
-        printLine(sourceHeading(source) + number(bookmarks) + QStringLiteral(" bookmarks, ") + number(history) +
-                  QStringLiteral(" history URLs, latest visit ") +
-                  (latest ? dateText(*latest) : QStringLiteral("none")) + QStringLiteral(", ") + number(icons) +
-                  QStringLiteral(" site icons"));
+        line(sourceHeading(source) + number(bookmarks) + QStringLiteral(" bookmarks, ") + number(history) +
+             QStringLiteral(" history URLs, latest visit ") + (latest ? dateText(*latest) : QStringLiteral("none")) +
+             QStringLiteral(", ") + number(icons) + QStringLiteral(" site icons"));
 
         for (const BookmarkNode& node : snapshot.bookmarkTrees.value(source.id())) {
             qint64 folders = 0;
             if (node.children)
                 folders = std::count_if(node.children->begin(), node.children->end(),
                                         [](const BookmarkNode& child) { return child.children.has_value(); });
-            printLine(QStringLiteral("  ") + node.title + QStringLiteral(": ") + number(node.bookmarkCount()) +
-                      QStringLiteral(" bookmarks, ") + number(folders) + QStringLiteral(" folders"));
+            line(QStringLiteral("  ") + node.title + QStringLiteral(": ") + number(node.bookmarkCount()) +
+                 QStringLiteral(" bookmarks, ") + number(folders) + QStringLiteral(" folders"));
         }
-        if (const auto problem = snapshot.problems.constFind(source.id()); problem != snapshot.problems.cend())
-            printLine(QStringLiteral("  ! ") + *problem);
+        // Each message made safe on its own: the line feeds between them are real, and the later
+        // messages stand on lines of their own, unindented.
+        const QStringList problems = snapshot.problems.value(source.id());
+        for (qsizetype i = 0; i < problems.size(); ++i)
+            line((i == 0 ? QStringLiteral("  ! ") : QString()) + problems.at(i));
     }
 
     QStringList turnedOff;
@@ -117,9 +118,18 @@ int CommandLineModes::printSummary()
         if (!snapshot.sources.contains(profile))
             turnedOff.append(profile.label());
     if (!turnedOff.isEmpty())
-        printLine(QStringLiteral("Turned off in Settings: ") + turnedOff.join(QStringLiteral(", ")));
+        line(QStringLiteral("Turned off in Settings: ") + turnedOff.join(QStringLiteral(", ")));
     if (snapshot.safariBlocked)
-        printLine(QStringLiteral("Safari is blocked: grant Full Disk Access."));
+        line(AccessRefusal::safariBlocked(snapshot.safariRefusedFolder));
+    return text;
+}
+
+int CommandLineModes::printSummary()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const Library::Snapshot snapshot = readEverything();
+    write(summaryText(snapshot));
     printLine(QStringLiteral("Read in ") + seconds(timer) + u's');
     return 0;
 }

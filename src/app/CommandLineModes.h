@@ -4,8 +4,13 @@
 
 #include "app/CommandLine.h"
 
+struct LibrarySnapshot;
+
 namespace CommandLineModes {
 int printSummary();
+// The summary's lines for a snapshot, each made safe for a terminal and ended by a line feed, all but the
+// closing timing line.
+QString summaryText(const LibrarySnapshot& snapshot);
 int printExport(const QString& format, const std::optional<QString>& sourceID);
 int printFormats();
 int printTop();

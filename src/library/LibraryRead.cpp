@@ -3,6 +3,8 @@
 #include "sources/HistoryQuery.h"
 #include "sources/ReadError.h"
 
+#include <QFileInfo>
+
 #include <exception>
 
 using namespace std::chrono_literals;
@@ -20,6 +22,8 @@ void readPart(Part& target, const Part& fallback, LibraryRead& read, Reading rea
         read.problems.append(error.errorDescription());
         if (error.which() == ReadError::Case::noAccess) {
             target = {};
+            if (!read.blocked)
+                read.refusedFolder = QFileInfo(error.path()).path();
             read.blocked = true;
         } else {
             target = fallback;
@@ -80,9 +84,10 @@ LibraryRead LibraryRead::reused(const Source& source, const LibrarySnapshot& sna
         if (item.source.id() == id)
             read.history.append(item);
     read.favicons = snapshot.sourceFavicons.value(id);
-    if (const auto problem = snapshot.problems.constFind(id); problem != snapshot.problems.cend())
-        read.problems.append(*problem);
-    // The snapshot keeps one refusal flag for all of Safari.
+    read.problems = snapshot.problems.value(id);
+    // The snapshot keeps one refusal flag, and one folder, for all of Safari.
     read.blocked = source.kind == Source::Kind::safari && snapshot.safariBlocked;
+    if (read.blocked)
+        read.refusedFolder = snapshot.safariRefusedFolder;
     return read;
 }

@@ -21,6 +21,8 @@ struct LibraryRead {
     // One message per failed part, in the order the parts were read.
     QStringList problems;
     bool blocked = false;
+    // The folder of the first file to which access was refused.
+    QString refusedFolder;
 
     // Reads the source's parts once; a part that fails other than by refused access keeps the part of
     // keeping (only its bookmarks, history and favicons are used).

@@ -39,9 +39,11 @@ void merge(LibrarySnapshot& snapshot, const Source& source, const LibraryRead& r
         if (!snapshot.favicons.contains(icon.key()))
             snapshot.favicons.insert(icon.key(), icon.value());
     if (!read.problems.isEmpty())
-        snapshot.problems.insert(id, read.problems.join(u'\n'));
-    if (source.kind == Source::Kind::safari && read.blocked)
+        snapshot.problems.insert(id, read.problems);
+    if (source.kind == Source::Kind::safari && read.blocked && !snapshot.safariBlocked) {
         snapshot.safariBlocked = true;
+        snapshot.safariRefusedFolder = read.refusedFolder;
+    }
 }
 
 LibrarySnapshot readAllNow(const QSet<QString>& skipping, const std::optional<QSet<QString>>& only,

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct LibrarySnapshot {
     // The enabled profiles, in listing order: Safari's, then Chrome's, then Edge's.
@@ -23,10 +24,13 @@ struct LibrarySnapshot {
     QList<Bookmark> bookmarks;
     // Each enabled source's recent history, concatenated in source order.
     QList<HistoryItem> history;
-    // By source id: the messages of the source's failed reads, one per line; no entry without problems.
-    QHash<QString, QString> problems;
+    // By source id: the messages of the source's failed reads, in the order of reading; no entry without
+    // problems. Kept apart, so that each can be shown safely on its own line.
+    QHash<QString, QStringList> problems;
     // The system refused access to the data of at least one Safari source.
     bool safariBlocked = false;
+    // Then the folder of the first refused file, in source order: the one to make readable.
+    QString safariRefusedFolder;
     // By source id, then site name: each enabled source's favicons (an entry for every enabled source).
     QHash<QString, QHash<QString, Favicon>> sourceFavicons;
     // By site name: all sources' favicons, the earliest source's icon winning.

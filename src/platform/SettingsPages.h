@@ -15,8 +15,9 @@ public:
     virtual bool hasFullDiskAccessPage() const = 0;
     // Opens that page; does nothing where there is none. Whether it opened is not reported.
     virtual void openFullDiskAccessPage() = 0;
-    // One line telling the user what lets the program read Safari's files, then to reload.
-    virtual QString fullDiskAccessHint() const = 0;
+    // One line telling the user what lets the program read Safari's files, then to reload; folder is the
+    // one that holds the file that was refused (Safari's own folder when empty).
+    virtual QString fullDiskAccessHint(const QString& folder) const = 0;
 
     // This system's pages.
     static std::unique_ptr<SettingsPages> create();

@@ -258,7 +258,7 @@ QString ContentView::subtitle() const
     if (pane_ && pane_->kind != Pane::Case::mostVisited && pane_->sourceID) {
         const auto problem = library_.snapshot().problems.constFind(*pane_->sourceID);
         if (problem != library_.snapshot().problems.cend())
-            return *problem;
+            return problem->join(u'\n');
     }
     const QString count =
         LocaleNumbers::format(rowCount_) + (rowCount_ == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));

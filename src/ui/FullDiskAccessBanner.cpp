@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 FullDiskAccessBanner::FullDiskAccessBanner(Library& library, SettingsPages& pages, QWidget* parent)
-    : DetailStrip(parent)
+    : DetailStrip(parent), library_(library), pages_(pages)
 {
     setObjectName(QStringLiteral("fullDiskAccessBanner"));
     auto* layout = new QHBoxLayout(this);
@@ -30,12 +30,13 @@ FullDiskAccessBanner::FullDiskAccessBanner(Library& library, SettingsPages& page
     headline.setBold(true);
     title->setFont(headline);
     texts->addWidget(title);
-    auto* hint = new QLabel(pages.fullDiskAccessHint(), this);
-    hint->setObjectName(QStringLiteral("hint"));
-    hint->setTextFormat(Qt::PlainText);
-    hint->setWordWrap(true);
-    hint->setForegroundRole(QPalette::PlaceholderText);
-    texts->addWidget(hint);
+    hint_ = new QLabel(this);
+    hint_->setObjectName(QStringLiteral("hint"));
+    hint_->setTextFormat(Qt::PlainText);
+    hint_->setWordWrap(true);
+    hint_->setForegroundRole(QPalette::PlaceholderText);
+    texts->addWidget(hint_);
+    showHint();
     layout->addLayout(texts, 1);
 
     if (pages.hasFullDiskAccessPage()) {
@@ -48,4 +49,9 @@ FullDiskAccessBanner::FullDiskAccessBanner(Library& library, SettingsPages& page
     reload->setObjectName(QStringLiteral("reload"));
     layout->addWidget(reload);
     connect(reload, &QPushButton::clicked, this, [&library] { library.load(); });
+}
+
+void FullDiskAccessBanner::showHint()
+{
+    hint_->setText(pages_.fullDiskAccessHint(library_.snapshot().safariRefusedFolder));
 }

@@ -5,6 +5,7 @@
 #include "ui/DetailStrip.h"
 
 class Library;
+class QLabel;
 class SettingsPages;
 
 class FullDiskAccessBanner : public DetailStrip {
@@ -12,4 +13,12 @@ class FullDiskAccessBanner : public DetailStrip {
 
 public:
     FullDiskAccessBanner(Library& library, SettingsPages& pages, QWidget* parent = nullptr);
+
+    // Takes the hint afresh for the folder of the file refused in the library's current snapshot.
+    void showHint();
+
+private:
+    Library& library_;
+    SettingsPages& pages_;
+    QLabel* hint_ = nullptr;
 };

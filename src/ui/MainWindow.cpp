@@ -110,6 +110,8 @@ void MainWindow::render()
 
 void MainWindow::showStrips()
 {
+    if (view_.showsBanner())
+        banner_->showHint();
     banner_->setVisible(view_.showsBanner());
     const std::optional<QString> site = view_.site();
     if (site)

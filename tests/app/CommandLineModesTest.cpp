@@ -6,7 +6,10 @@
 #include "TempHome.h"
 #include "TestDatabase.h"
 
+#include "app/CommandLineModes.h"
+
 #include "library/Defaults.h"
+#include "library/Library.h"
 
 #include <QDir>
 #include <QProcess>
@@ -140,6 +143,54 @@ TEST_F(CommandLineModesTest, Summary)
               }))
         << result.output.toStdString();
     EXPECT_EQ(last, QStringLiteral("Read in Ns"));
+}
+
+// Each of a profile's problems on a line of its own: the first after "  ! ", the next ones unindented.
+TEST_F(CommandLineModesTest, SummaryPrintsEachProblemOnItsOwnLine)
+{
+    const Source home = source(Source::Kind::chrome, QStringLiteral("Profile 2"), QStringLiteral("Home"));
+    const QString folder = profileFolder(home);
+    writeFile(folder + QStringLiteral("/Bookmarks"), QByteArray("{ this is not JSON"));
+    writeFile(folder + QStringLiteral("/History"), QByteArray("this is no database, just some text of some length"));
+
+    const Run result = run({QStringLiteral("--summary")});
+    EXPECT_EQ(result.status, 0);
+    const qsizetype at = result.lines.indexOf(
+        QStringLiteral("Chrome \u00B7 Home: 0 bookmarks, 0 history URLs, latest visit none, 0 site icons"));
+    ASSERT_GE(at, 0) << result.output.toStdString();
+    ASSERT_GT(result.lines.size(), at + 2) << result.output.toStdString();
+    const QString first = result.lines.at(at + 1);
+    const QString second = result.lines.at(at + 2);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("  ! Couldn't read ") + folder + QStringLiteral("/Bookmarks: ")))
+        << result.output.toStdString();
+    EXPECT_EQ(second, QStringLiteral("Couldn't read ") + folder + QStringLiteral("/History: file is not a database"))
+        << result.output.toStdString();
+    EXPECT_FALSE(result.output.contains(u'\u240A')) << result.output.toStdString();
+}
+
+// The summary's text for a snapshot: messages made safe one by one, and the line that says what lets the
+// program read Safari's files naming the refused folder.
+TEST(CommandLineSummary, ProblemLinesAndTheSafariLine)
+{
+    Library::Snapshot snapshot;
+    const Source safari = Source::safari();
+    snapshot.sources = snapshot.browserProfiles = {safari};
+    snapshot.bookmarkTrees[safari.id()] = {};
+    snapshot.problems[safari.id()] = {
+        QStringLiteral("Permission to read /h/Library/Containers/com.apple.Safari/Data/Library/Safari/Bookmarks.plist "
+                       "was denied."),
+        QStringLiteral("Couldn't read /h/a\nb\x1b[2J/History.db: file is not a database\u2028"),
+    };
+    snapshot.safariBlocked = true;
+    snapshot.safariRefusedFolder = QStringLiteral("/h/Library/Containers/com.apple.Safari/Data/Library/Safari");
+    EXPECT_EQ(CommandLineModes::summaryText(snapshot).toStdString(),
+              QStringLiteral("Safari \u00B7 Safari: 0 bookmarks, 0 history URLs, latest visit none, 0 site icons\n"
+                             "  ! Permission to read /h/Library/Containers/com.apple.Safari/Data/Library/Safari/"
+                             "Bookmarks.plist was denied.\n"
+                             "Couldn't read /h/a\u240Ab\u241B[2J/History.db: file is not a database\uFFFD\n"
+                             "Safari is blocked: make the folder /h/Library/Containers/com.apple.Safari/Data/"
+                             "Library/Safari and its files readable.\n")
+                  .toStdString());
 }
 
 TEST_F(CommandLineModesTest, SearchSiteAndTop)

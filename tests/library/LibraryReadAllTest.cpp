@@ -167,11 +167,11 @@ TEST_F(LibraryReadAll, FailuresBecomeProblemsAndKeepPreviousDataUnlessRefused)
         previous.history = {visit(c.source, 1, QStringLiteral("https://old.example/"))};
         previous.bookmarkTrees[id] = {folderWithLink(c.source, QStringLiteral("old"), QStringLiteral("https://o/"))};
         previous.sourceFavicons[id] = {{QStringLiteral("old.example"), icon(QStringLiteral("old"))}};
-        previous.problems[id] = QStringLiteral("an earlier problem");
+        previous.problems[id] = {QStringLiteral("an earlier problem")};
 
         const Library::Snapshot snapshot = readAll(fake, pool, {}, {}, previous);
 
-        EXPECT_EQ(snapshot.problems.value(id), c.problem);
+        EXPECT_EQ(snapshot.problems.value(id).join(u'\n'), c.problem);
         EXPECT_EQ(snapshot.problems.contains(id), !c.problem.isEmpty());
         const auto expectedIDs = [&](Data data, const QString& freshID, const QString& keptID) {
             return data == empty ? QStringList{} : QStringList{data == fresh ? freshID : keptID};
@@ -188,6 +188,34 @@ TEST_F(LibraryReadAll, FailuresBecomeProblemsAndKeepPreviousDataUnlessRefused)
         EXPECT_EQ(fake.calls(QStringLiteral("bookmarks"), id), c.attempts);
         EXPECT_EQ(fake.calls(QStringLiteral("favicons"), favSource), c.attempts);
         EXPECT_EQ(fake.pauses(), QList<std::chrono::milliseconds>(c.attempts - 1, 1000ms));
+    }
+}
+
+// The folder to make readable is that of the file refused first, wherever Safari keeps it.
+TEST_F(LibraryReadAll, TheRefusedFolderIsThatOfTheFirstRefusedFile)
+{
+    struct Case {
+        std::optional<FakeFailure> bookmarks, history;
+        QString folder;
+    };
+    const FakeFailure containerMarks{ReadError::noAccess(QStringLiteral("/home/a/Containers/Safari/Bookmarks.plist"))};
+    const FakeFailure history{ReadError::noAccess(QStringLiteral("/home/a/Safari/History.db"))};
+    const Case cases[] = {
+        {containerMarks, {}, QStringLiteral("/home/a/Containers/Safari")},
+        {containerMarks, history, QStringLiteral("/home/a/Safari")},
+        {{}, {}, QString()},
+    };
+    for (const Case& c : cases) {
+        FakeBrowsers fake;
+        const Source safari = Source::safari();
+        fake.safariProfiles = {safari};
+        fake.sources[safari.id()].bookmarksFailure = c.bookmarks;
+        fake.sources[safari.id()].historyFailure = c.history;
+        const Library::Snapshot snapshot = readAll(fake, pool);
+        EXPECT_EQ(snapshot.safariBlocked, !c.folder.isEmpty());
+        EXPECT_EQ(snapshot.safariRefusedFolder, c.folder);
+        EXPECT_EQ(snapshot.problems.value(safari.id()).size(),
+                  int(c.bookmarks.has_value()) + int(c.history.has_value()));
     }
 }
 

@@ -79,7 +79,7 @@ TEST_F(LibraryRealFiles, ReadsChromeAndEdgeProfilesWithoutSafariWhereItIsAbsent)
     EXPECT_TRUE(snapshot.bookmarkTrees.contains(QStringLiteral("edge/Default")));
     EXPECT_TRUE(snapshot.bookmarkTrees.value(QStringLiteral("edge/Default")).isEmpty());
     EXPECT_TRUE(snapshot.sourceFavicons.contains(QStringLiteral("edge/Default")));
-    EXPECT_TRUE(snapshot.problems.isEmpty()) << snapshot.problems.values().join(u'\n').toStdString();
+    EXPECT_TRUE(snapshot.problems.isEmpty());
     EXPECT_FALSE(snapshot.safariBlocked);
     EXPECT_EQ(*pauses, 0);
 }
@@ -94,7 +94,7 @@ TEST_F(LibraryRealFiles, ABrokenHistoryKeepsThePreviousRowsAndIsReadTwice)
     const Library::Snapshot snapshot = readAll(previous);
 
     EXPECT_EQ(idsOf(snapshot.history), idsOf(previous.history));
-    const QString problem = snapshot.problems.value(chrome.id());
+    const QString problem = snapshot.problems.value(chrome.id()).join(u'\n');
     EXPECT_TRUE(problem.startsWith(QStringLiteral("Couldn't read "))) << problem.toStdString();
     EXPECT_FALSE(problem.contains(u'\n')) << problem.toStdString();
     EXPECT_EQ(*pauses, 1);
@@ -112,7 +112,7 @@ TEST_F(LibraryRealFiles, SafariIsListedOnceItsFolderExists)
     ASSERT_EQ(idsOf(snapshot.sources), QStringList{QStringLiteral("safari")});
     EXPECT_EQ(idsOf(snapshot.history), QStringList{QStringLiteral("safari/7")});
     // Safari's bookmark file is read without an existence test: its absence is a problem, kept after one retry.
-    const QString problem = snapshot.problems.value(QStringLiteral("safari"));
+    const QString problem = snapshot.problems.value(QStringLiteral("safari")).join(u'\n');
     EXPECT_TRUE(problem.startsWith(QStringLiteral("Couldn't read ") + SafariFixture::folder() +
                                    QStringLiteral("/Bookmarks.plist")))
         << problem.toStdString();

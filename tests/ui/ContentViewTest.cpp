@@ -160,7 +160,7 @@ TEST_F(ContentViewTest, SubtitleCountsShowsProblemsAndTheLimitNote)
     StubProfile broken = homeWithout();
     broken.historyProblem = u"disk I/O error"_s;
     auto view = started({full, broken});
-    const QString problem = stubs->library().snapshot().problems.value(home.id());
+    const QString problem = stubs->library().snapshot().problems.value(home.id()).join(u'\n');
     ASSERT_FALSE(problem.isEmpty());
 
     struct Case {

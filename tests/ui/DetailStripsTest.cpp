@@ -47,7 +47,7 @@ TEST(FullDiskAccessBanner, OffersTheSettingsPageOnlyWhereThereIsOneAndReloads)
     RecordingSettingsPages without(false);
     FullDiskAccessBanner plain(stubs.library(), without);
     EXPECT_EQ(plain.findChild<QPushButton*>(u"openSettings"_s), nullptr);
-    EXPECT_EQ(plain.findChild<QLabel*>(u"hint"_s)->text(), without.fullDiskAccessHint());
+    EXPECT_EQ(plain.findChild<QLabel*>(u"hint"_s)->text(), without.fullDiskAccessHint(QString()));
 
     RecordingSettingsPages with;
     FullDiskAccessBanner banner(stubs.library(), with);

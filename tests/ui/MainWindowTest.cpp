@@ -19,6 +19,8 @@
 #include "ui/Sidebar.h"
 #include "ui/SiteFilterBar.h"
 
+#include "platform/SettingsPages.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -347,6 +349,26 @@ TEST(MainWindowStrips, BannerWhileSafariIsRefusedStandsAboveTheFilterBar)
     StubProfile readable{Source::safari()};
     ASSERT_TRUE(stubs.reload({readable}));
     EXPECT_FALSE(banner->isVisible());
+}
+
+// The hint names the folder of the file that was refused, Safari's container folder when it was that.
+TEST(MainWindowStrips, BannerNamesTheFolderOfTheRefusedFile)
+{
+    StubProfile safari{Source::safari()};
+    safari.refused = true;
+    safari.refusedFolder = u"/home/someone/Library/Containers/com.apple.Safari/Data/Library/Safari"_s;
+    WindowLibrary stubs({safari});
+    MainWindow window(stubs.library(), stubs.defaults(), SettingsPages::create());
+    window.show();
+    ASSERT_TRUE(stubs.start());
+    auto* banner = window.findChild<FullDiskAccessBanner*>();
+    ASSERT_TRUE(banner->isVisible());
+    const auto hint = [&] { return banner->findChild<QLabel*>(u"hint"_s)->text(); };
+    EXPECT_EQ(hint(), u"Make the folder %1 and its files readable to you, then reload."_s.arg(safari.refusedFolder));
+
+    safari.refusedFolder = u"/home/someone/Library/Safari"_s;
+    ASSERT_TRUE(stubs.reload({safari}));
+    EXPECT_EQ(hint(), u"Make the folder %1 and its files readable to you, then reload."_s.arg(safari.refusedFolder));
 }
 
 } // namespace

@@ -9,7 +9,10 @@ public:
 
     bool hasFullDiskAccessPage() const override { return hasPage_; }
     void openFullDiskAccessPage() override { ++opened; }
-    QString fullDiskAccessHint() const override { return QStringLiteral("Grant access in the settings, then reload."); }
+    QString fullDiskAccessHint(const QString&) const override
+    {
+        return QStringLiteral("Grant access in the settings, then reload.");
+    }
 
     int opened = 0;
 

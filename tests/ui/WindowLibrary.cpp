@@ -33,13 +33,13 @@ WindowLibrary::WindowLibrary(QList<StubProfile> profiles)
     const auto bookmarks = [shared = shared_](const Source& source) {
         const std::optional<StubProfile> profile = shared->find(source);
         if (profile && profile->refused)
-            throw ReadError::noAccess(QStringLiteral("/home/someone/Library/Safari/Bookmarks.plist"));
+            throw ReadError::noAccess(profile->refusedFolder + QStringLiteral("/Bookmarks.plist"));
         return profile ? profile->bookmarks : QList<BookmarkNode>();
     };
     const auto history = [shared = shared_](const Source& source, const HistoryQuery&) {
         const std::optional<StubProfile> profile = shared->find(source);
         if (profile && profile->refused)
-            throw ReadError::noAccess(QStringLiteral("/home/someone/Library/Safari/History.db"));
+            throw ReadError::noAccess(profile->refusedFolder + QStringLiteral("/History.db"));
         if (profile && profile->historyProblem)
             throw ReadError::unreadable(QStringLiteral("History"), *profile->historyProblem);
         return profile ? profile->history : QList<HistoryItem>();

@@ -23,8 +23,9 @@ struct StubProfile {
     QList<HistoryItem> history;
     // A message of an unreadable history file.
     std::optional<QString> historyProblem;
-    // Safari only: the system refuses access to its files.
+    // Safari only: the system refuses access to its files, which lie in refusedFolder.
     bool refused = false;
+    QString refusedFolder = QStringLiteral("/home/someone/Library/Safari");
 };
 
 class WindowLibrary {

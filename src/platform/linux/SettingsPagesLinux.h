@@ -8,5 +8,5 @@ class SettingsPagesLinux final : public SettingsPages {
 public:
     bool hasFullDiskAccessPage() const override { return false; }
     void openFullDiskAccessPage() override {}
-    QString fullDiskAccessHint() const override;
+    QString fullDiskAccessHint(const QString& folder) const override;
 };
