@@ -14,6 +14,11 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -100,9 +105,9 @@ protected:
         return process;
     }
 
-    static Run run(const QStringList& arguments)
+    static Run run(const QStringList& arguments, const QString& program = QStringLiteral(PELLORY_BINARY))
     {
-        std::unique_ptr<QProcess> process(start(arguments));
+        std::unique_ptr<QProcess> process(start(arguments, {}, program));
         EXPECT_TRUE(process->waitForFinished(60000));
         const QString output = QString::fromUtf8(process->readAllStandardOutput());
         QStringList lines = output.split(u'\n');
@@ -166,6 +171,52 @@ TEST_F(CommandLineModesTest, SummaryPrintsEachProblemOnItsOwnLine)
     EXPECT_EQ(second, QStringLiteral("Couldn't read ") + folder + QStringLiteral("/History: file is not a database"))
         << result.output.toStdString();
     EXPECT_FALSE(result.output.contains(u'\u240A')) << result.output.toStdString();
+}
+
+// Refused access to Safari's folder: its problems and the line that says which folder to make readable.
+// Root reads any folder, so as root the program runs as an unprivileged user over a home it owns.
+TEST_F(CommandLineModesTest, SummarySaysWhichSafariFolderToMakeReadable)
+{
+    const QString safari = SafariFixture::folder();
+    const QString temporary = home_.mkpath(QStringLiteral("tmp"));
+    QString program = QStringLiteral(PELLORY_BINARY);
+    QStringList arguments{QStringLiteral("--summary")};
+    QTemporaryDir binaries;
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            GTEST_SKIP() << "setpriv is not installed";
+        // Where the unprivileged user can reach the program, and the home folder it reads.
+        ASSERT_TRUE(binaries.isValid());
+        const QString copy = binaries.filePath(QStringLiteral("pellory"));
+        ASSERT_TRUE(QFile::copy(program, copy));
+        ASSERT_EQ(::chmod(QFile::encodeName(binaries.path()).constData(), 0755), 0);
+        ASSERT_EQ(QProcess::execute(QStringLiteral("chown"),
+                                    {QStringLiteral("-R"), QStringLiteral("65534:65534"), home_.path()}),
+                  0);
+        arguments = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                QStringLiteral("--clear-groups"), copy} +
+                    arguments;
+        program = setpriv;
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(safari).constData(), 0), 0);
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const Run result = run(arguments, program);
+    qputenv("TMPDIR", oldTmp);
+    ::chmod(QFile::encodeName(safari).constData(), 0755);
+
+    EXPECT_EQ(result.status, 0) << result.output.toStdString();
+    const qsizetype at = result.lines.indexOf(
+        QStringLiteral("Safari \u00B7 Safari: 0 bookmarks, 0 history URLs, latest visit none, 0 site icons"));
+    ASSERT_GE(at, 0) << result.output.toStdString();
+    EXPECT_EQ(result.lines.mid(at + 1, 2),
+              (QStringList{QStringLiteral("  ! Permission to read %1/History.db was denied.").arg(safari),
+                           QStringLiteral("Permission to read %1/Bookmarks.plist was denied.").arg(safari)}))
+        << result.output.toStdString();
+    EXPECT_TRUE(result.lines.contains(
+        QStringLiteral("Safari is blocked: make the folder %1 and its files readable.").arg(safari)))
+        << result.output.toStdString();
 }
 
 // The summary's text for a snapshot: messages made safe one by one, and the line that says what lets the
