@@ -16,7 +16,8 @@ std::optional<QDateTime> ReferenceDate::fromSeconds(double seconds)
     const double msecs = seconds * 1000.0 + double(referenceDateMSecsSinceEpoch);
     if (!std::isfinite(msecs) || msecs < earliestMSecs || msecs > latestMSecs)
         return std::nullopt;
-    // Rounded to the millisecond, the finest unit QDateTime keeps; within the range llround is exact.
-    return QDateTime::fromMSecsSinceEpoch(referenceDateMSecsSinceEpoch + std::llround(seconds * 1000.0),
+    // Cut to the millisecond (the finest unit QDateTime keeps) toward the earlier instant, so that a time
+    // never passes into the next second: rounded up, it would be exported one second late.
+    return QDateTime::fromMSecsSinceEpoch(referenceDateMSecsSinceEpoch + qint64(std::floor(seconds * 1000.0)),
                                           QTimeZone::utc());
 }

@@ -420,13 +420,13 @@ TEST_F(SafariReaderHistory, ReadsARealHistoryDatabase)
     EXPECT_EQ(facebook.url, u"http://facebook.com/");
     EXPECT_EQ(facebook.title, u"Facebook - Log In or Sign Up");
     EXPECT_EQ(facebook.visitCount, 2);
-    EXPECT_EQ(facebook.lastVisit, utc("2017-11-09T21:24:29.131Z"));
+    EXPECT_EQ(facebook.lastVisit, utc("2017-11-09T21:24:29.130Z"));
     EXPECT_EQ(facebook.site, u"facebook.com");
     EXPECT_EQ(facebook.source, Source::safari());
     // Only an untitled redirect visit: kept, and titled by its URL.
     const HistoryItem yahoo = find("safari/33");
     EXPECT_EQ(yahoo.title, u"http://yahoo.com/");
-    EXPECT_EQ(yahoo.lastVisit, utc("2017-11-09T21:24:47.073Z"));
+    EXPECT_EQ(yahoo.lastVisit, utc("2017-11-09T21:24:47.072Z"));
 
     const QList<HistoryItem> site =
         SafariReader::history(Source::safari(), HistoryQuery::matching(QString(), QStringLiteral("yahoo.com")));
@@ -454,6 +454,9 @@ TEST_F(SafariReaderHistory, ATimeThatNoDateHoldsIsNoDate)
         {-63113904000.5, {}}, // just before 0001-01-01
         {252423993599.0, utc("9999-12-31T23:59:59.000Z")},
         {-63113904000.0, utc("0001-01-01T00:00:00.000Z")},
+        // Cut to the millisecond toward the earlier instant, never rounded up into the next second.
+        {400.9996, utc("2001-01-01T00:06:40.999Z")},
+        {-0.0004, utc("2000-12-31T23:59:59.999Z")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
