@@ -127,7 +127,8 @@ TEST(ChromiumProfiles, EdgePersonalName)
         writeLocalState(c.kind, QJsonObject{{QStringLiteral("Default"), entry}});
         const QList<Source> sources = ChromiumReader::profiles();
         ASSERT_EQ(sources.size(), 1);
-        EXPECT_EQ(sources[0].name, qs(c.expected)) << QJsonDocument(entry).toJson(QJsonDocument::Compact).toStdString();
+        EXPECT_EQ(sources[0].name, qs(c.expected))
+            << QJsonDocument(entry).toJson(QJsonDocument::Compact).toStdString();
     }
 }
 
@@ -158,18 +159,16 @@ TEST(ChromiumBookmarks, RootsNodesTitlesAndDates)
     QJsonObject oddName = link(qs("13"), qs(""), qs("https://odd.example/"));
     oddName.insert(QStringLiteral("name"), 42);
 
-    writeBookmarks(
-        profile,
-        QJsonObject{
-            {QStringLiteral("bookmark_bar"),
-             folder(qs("1"), qs("Bookmarks bar"),
-                    {link(qs("2"), qs("Example"), qs("https://example.com/"), qs("13300000000000000")),
-                     link(qs("3"), qs(""), qs("https://untitled.example/"), qs("0")),
-                     folder(qs("4"), qs(""), {link(qs("5"), qs("Deep"), qs("https://deep.example/"))}), noType,
-                     otherType, badChildren, oddName})},
-            {QStringLiteral("other"),
-             folder(qs("6"), qs("Other bookmarks"), {link(qs("7"), qs("Other"), qs("https://other.example/"))})},
-            {QStringLiteral("synced"), folder(qs("8"), qs("Mobile bookmarks"), {folder(qs("14"), qs("E"), {})})}});
+    writeBookmarks(profile,
+                   QJsonObject{{QStringLiteral("bookmark_bar"),
+                                folder(qs("1"), qs("Bookmarks bar"),
+                                       {link(qs("2"), qs("Example"), qs("https://example.com/"), qs("13300000000000000")),
+                                        link(qs("3"), qs(""), qs("https://untitled.example/"), qs("0")),
+                                        folder(qs("4"), qs(""), {link(qs("5"), qs("Deep"), qs("https://deep.example/"))}),
+                                        noType, otherType, badChildren, oddName})},
+                               {QStringLiteral("other"), folder(qs("6"), qs("Other bookmarks"),
+                                                                {link(qs("7"), qs("Other"), qs("https://other.example/"))})},
+                               {QStringLiteral("synced"), folder(qs("8"), qs("Mobile bookmarks"), {folder(qs("14"), qs("E"), {})})}});
 
     const QList<BookmarkNode> roots = ChromiumReader::bookmarks(profile);
     ASSERT_EQ(roots.size(), 2); // the synced root holds only an empty folder
@@ -299,9 +298,8 @@ TEST(ChromiumReader, UnreadableProfileFolderIsNoAccess)
         GTEST_SKIP() << "root reads folders of mode 000";
     TempHome home;
     const Source profile = source(chrome, qs("Default"));
-    writeBookmarks(profile,
-                   QJsonObject{{QStringLiteral("other"),
-                                folder(qs("1"), qs("O"), {link(qs("2"), qs("B"), qs("https://b.example/"))})}});
+    writeBookmarks(profile, QJsonObject{{QStringLiteral("other"),
+                                         folder(qs("1"), qs("O"), {link(qs("2"), qs("B"), qs("https://b.example/"))})}});
     writeHistory(profile, {{1, qs("https://a.example/"), qs("A"), chromiumTime(1000), 1, 0}});
     const LockedFolder locked(profileFolder(profile));
 
@@ -331,13 +329,13 @@ TEST(ChromiumHistory, RowsBecomeItems)
                           });
     const QList<HistoryItem> items = ChromiumReader::history(profile, HistoryQuery::recent());
     const QDateTime visit = QDateTime::fromMSecsSinceEpoch(1'700'000'000'123, QTimeZone::utc());
-    EXPECT_EQ(
-        items,
-        (QList<HistoryItem>{
-            HistoryItem(qs("edge/Profile 1/1"), qs("Example A"), qs("https://www.Example.com/a"), visit, 3, profile),
-            HistoryItem(qs("edge/Profile 1/5"), qs(""), qs("https://untitled.example/"), visit.addSecs(-1), 1, profile),
-            HistoryItem(qs("edge/Profile 1/6"), qs("No URL"), qs(""), visit.addSecs(-2), 2, profile),
-        }));
+    EXPECT_EQ(items, (QList<HistoryItem>{
+                         HistoryItem(qs("edge/Profile 1/1"), qs("Example A"), qs("https://www.Example.com/a"), visit, 3,
+                                     profile),
+                         HistoryItem(qs("edge/Profile 1/5"), qs(""), qs("https://untitled.example/"),
+                                     visit.addSecs(-1), 1, profile),
+                         HistoryItem(qs("edge/Profile 1/6"), qs("No URL"), qs(""), visit.addSecs(-2), 2, profile),
+                     }));
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0].site, qs("example.com"));
     EXPECT_EQ(items[1].title, qs("https://untitled.example/"));
@@ -362,9 +360,7 @@ TEST(ChromiumHistory, OrderLimitAndSkippedRows)
         {HistoryQuery::Order::latest, 1000, {qs("chrome/Default/2"), qs("chrome/Default/3"), qs("chrome/Default/1")}},
         {HistoryQuery::Order::latest, 2, {qs("chrome/Default/2"), qs("chrome/Default/3")}},
         // Visit count first, ties by the latest visit; the never-visited row still takes a place of the limit.
-        {HistoryQuery::Order::mostVisited,
-         1000,
-         {qs("chrome/Default/2"), qs("chrome/Default/1"), qs("chrome/Default/3")}},
+        {HistoryQuery::Order::mostVisited, 1000, {qs("chrome/Default/2"), qs("chrome/Default/1"), qs("chrome/Default/3")}},
         {HistoryQuery::Order::mostVisited, 2, {qs("chrome/Default/2")}},
         {HistoryQuery::Order::mostVisited, 0, {}},
     };
@@ -393,9 +389,7 @@ TEST(ChromiumHistory, WordsAndSite)
         std::optional<QString> site;
         QStringList ids;
     } cases[] = {
-        {"BASKET",
-         std::nullopt,
-         {qs("chrome/Default/5"), qs("chrome/Default/3"), qs("chrome/Default/2"), qs("chrome/Default/1")}},
+        {"BASKET", std::nullopt, {qs("chrome/Default/5"), qs("chrome/Default/3"), qs("chrome/Default/2"), qs("chrome/Default/1")}},
         {"basket", qs("shop.example"), {qs("chrome/Default/2"), qs("chrome/Default/1")}},
         {"", qs("shop.example"), {qs("chrome/Default/4"), qs("chrome/Default/2"), qs("chrome/Default/1")}},
         {"100%_", std::nullopt, {qs("chrome/Default/5")}},
@@ -420,16 +414,14 @@ TEST(ChromiumHistory, BrokenDatabasesThrow)
     } cases[] = {
         {"not a database", [](const QString& path) { writeFile(path, QByteArray(4096, 'x')); }},
         {"empty file is a database without tables", [](const QString& path) { writeFile(path, {}); }},
-        {
-            "no urls table",
-            [](const QString& path) { TestDatabase(path).exec(QStringLiteral("CREATE TABLE visits(id INTEGER)")); },
+        {"no urls table",
+         [](const QString& path) { TestDatabase(path).exec(QStringLiteral("CREATE TABLE visits(id INTEGER)")); },
         },
-        {
-            "urls without hidden",
-            [](const QString& path) {
-                TestDatabase(path).exec(QStringLiteral("CREATE TABLE urls(id INTEGER PRIMARY KEY, url, title, "
-                                                       "visit_count, last_visit_time)"));
-            },
+        {"urls without hidden",
+         [](const QString& path) {
+             TestDatabase(path).exec(QStringLiteral("CREATE TABLE urls(id INTEGER PRIMARY KEY, url, title, "
+                                                    "visit_count, last_visit_time)"));
+         },
         },
         {"a folder", [](const QString& path) { QDir().mkpath(path); }},
     };
@@ -483,8 +475,7 @@ QString installRealHistory(const char* name, const Source& profile)
 {
     const QString target = profileFolder(profile) + QStringLiteral("/History");
     QFile::remove(target);
-    EXPECT_TRUE(
-        QFile::copy(QStringLiteral(PELLORY_TEST_DATA "/chromium/") + qs(name) + QStringLiteral("/History"), target));
+    EXPECT_TRUE(QFile::copy(QStringLiteral(PELLORY_TEST_DATA "/chromium/") + qs(name) + QStringLiteral("/History"), target));
     return target;
 }
 
@@ -506,7 +497,8 @@ TEST(ChromiumHistoryRealFiles, RecentAndMostVisited)
         {"hindsight-60", 31, 31, "Stephen Colbert (@StephenAtHome) | Twitter", "2017-08-05T22:09:59.674", 23,
          "https://www.facebook.com/pg/BillGates/photos/?tab=album&album_id=10150331291841961", 7,
          "2017-08-05T22:09:19.253"},
-        {"hindsight-01", 40, -1, nullptr, nullptr, 26, "Bill Gates - Photos | Facebook", 2, "2013-06-05T04:37:10.863"},
+        {"hindsight-01", 40, -1, nullptr, nullptr, 26, "Bill Gates - Photos | Facebook", 2,
+         "2013-06-05T04:37:10.863"},
     };
     for (const Case& c : cases) {
         TempHome home;
@@ -523,8 +515,8 @@ TEST(ChromiumHistoryRealFiles, RecentAndMostVisited)
         for (qsizetype i = 1; i < recent.size(); ++i)
             EXPECT_GE(recent[i - 1].lastVisit, recent[i].lastVisit) << c.file;
 
-        const QList<HistoryItem> most = ChromiumReader::history(
-            profile, HistoryQuery::matching(QString(), std::nullopt, HistoryQuery::Order::mostVisited));
+        const QList<HistoryItem> most =
+            ChromiumReader::history(profile, HistoryQuery::matching(QString(), std::nullopt, HistoryQuery::Order::mostVisited));
         ASSERT_FALSE(most.isEmpty()) << c.file;
         EXPECT_EQ(most[0].id, qs("chrome/Default/") + QString::number(c.mostVisitedID)) << c.file;
         EXPECT_EQ(most[0].title, qs(c.mostVisitedTitle)) << c.file;

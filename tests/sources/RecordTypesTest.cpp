@@ -135,8 +135,8 @@ BookmarkNode folder(const QString& id, const QString& title, QList<BookmarkNode>
 
 TEST(BookmarkNode, CountsAndFlattening)
 {
-    const BookmarkNode sub = folder(QStringLiteral("x/2"), QStringLiteral("Sub"),
-                                    {link(QStringLiteral("x/4"), {}, QStringLiteral("https://m.org/"))});
+    const BookmarkNode sub =
+        folder(QStringLiteral("x/2"), QStringLiteral("Sub"), {link(QStringLiteral("x/4"), {}, QStringLiteral("https://m.org/"))});
     const BookmarkNode bar = folder(QStringLiteral("x/1"), QStringLiteral("Bar"),
                                     {link(QStringLiteral("x/3"), QStringLiteral("L"), QStringLiteral("https://l.org/")),
                                      sub, folder(QStringLiteral("x/5"), QStringLiteral("Empty"), {})});
@@ -164,8 +164,7 @@ TEST(BookmarkNode, CountsAndFlattening)
 
 TEST(BookmarkNode, EqualityAndHashReachIntoChildren)
 {
-    const BookmarkNode a =
-        folder(QStringLiteral("1"), QStringLiteral("F"), {link(QStringLiteral("2"), QStringLiteral("x"), {})});
+    const BookmarkNode a = folder(QStringLiteral("1"), QStringLiteral("F"), {link(QStringLiteral("2"), QStringLiteral("x"), {})});
     BookmarkNode b = a;
     EXPECT_EQ(a, b);
     EXPECT_EQ(qHash(a, 1), qHash(b, 1));

@@ -207,8 +207,7 @@ TEST_F(SQLiteSnapshotTest, RejectedStatementsAndRowAccessors)
         snapshot.query(QStringLiteral("SELECT * FROM nowhere"), {}, [](const auto&) {});
         FAIL() << "a rejected statement must throw";
     } catch (const ReadError& error) {
-        EXPECT_EQ(error.errorDescription(),
-                  QStringLiteral("Couldn't read ") + source_ + QStringLiteral(": no such table: nowhere"));
+        EXPECT_EQ(error.errorDescription(), QStringLiteral("Couldn't read ") + source_ + QStringLiteral(": no such table: nowhere"));
     }
     QList<std::tuple<qint64, double, std::optional<QString>, std::optional<QByteArray>>> rows;
     snapshot.query(QStringLiteral("SELECT i, r, s, b FROM t ORDER BY rowid"), {}, [&](const SQLiteSnapshot::Row& row) {
@@ -408,8 +407,7 @@ TEST_F(SQLiteSnapshotTest, RunningOutOfMemoryWhileGatheringRowsIsAReadError)
         snapshot.query(QStringLiteral("SELECT * FROM t"), {}, [](const auto&) { throw std::bad_alloc(); });
         ADD_FAILURE() << "the query must fail";
     } catch (const ReadError& error) {
-        EXPECT_EQ(error.errorDescription(),
-                  QStringLiteral("Couldn't read ") + source_ + QStringLiteral(": out of memory"));
+        EXPECT_EQ(error.errorDescription(), QStringLiteral("Couldn't read ") + source_ + QStringLiteral(": out of memory"));
     }
 }
 
