@@ -16,6 +16,12 @@ QString tooLarge()
     return QStringLiteral("the property list expands to more than %1 elements").arg(PropertyListBounds::maxNodes);
 }
 
+QString tooManyBytes()
+{
+    return QStringLiteral("the property list expands to more than %1 MB of text and data")
+        .arg(PropertyListBounds::maxBytes >> 20);
+}
+
 QString tooSlow()
 {
     return QStringLiteral("the property list's elements are nested more than %1 levels deep in total")
@@ -128,6 +134,7 @@ private:
     struct Children {
         qsizetype first = 0; // where the references start
         quint64 count = 0;   // how many references
+        quint64 bytes = 0;   // of text or data in the object itself
     };
 
     std::optional<quint64> offsetOf(quint64 object) const
@@ -139,7 +146,8 @@ private:
         return offset;
     }
 
-    // The references an object holds; none for a leaf, nullopt when the object lies outside the file.
+    // The references an object holds (none for a leaf) and the bytes of text or data it holds itself;
+    // nullopt when the object lies outside the file.
     std::optional<Children> childrenOf(quint64 object) const
     {
         const std::optional<quint64> offset = offsetOf(object);
@@ -149,7 +157,10 @@ private:
         const quint8 marker = quint8(bytes_[at++]);
         const int type = marker >> 4;
         const bool dictionary = type == 0xD;
-        if (type != 0xA && type != 0xB && type != 0xC && !dictionary)
+        const bool container = type == 0xA || type == 0xB || type == 0xC || dictionary;
+        // Data, ASCII text and UTF-16 text, which the parser turns into UTF-8 of up to 3 bytes a unit.
+        const int unitBytes = type == 0x4 || type == 0x5 ? 1 : type == 0x6 ? 2 : 0;
+        if (!container && unitBytes == 0)
             return Children{};
         quint64 count = marker & 0xF;
         if (count == 0xF) {
@@ -162,10 +173,15 @@ private:
             count = bigEndian(bytes_.constData() + at, size);
             at += size;
         }
+        if (!container) {
+            if (count > quint64(tableOffset_ - at) / unitBytes)
+                return std::nullopt;
+            return Children{at, 0, type == 0x6 ? count * 3 : count};
+        }
         const quint64 references = dictionary ? count * 2 : count;
         if (count > quint64(tableOffset_) || references > quint64(tableOffset_ - at) / refSize_)
             return std::nullopt;
-        return Children{at, references};
+        return Children{at, references, 0};
     }
 
     quint64 reference(const Children& children, quint64 index) const
@@ -184,6 +200,9 @@ private:
         // The depths of everything below an object, counted from that object, added up.
         std::vector<quint32> depthSum(count_, 0);
         static_assert(PropertyListBounds::maxDepthSum <= std::numeric_limits<quint32>::max());
+        // The bytes of text and data below an object and in it, each copy counted.
+        std::vector<quint32> contents(count_, 0);
+        static_assert(PropertyListBounds::maxBytes <= std::numeric_limits<quint32>::max());
         struct Frame {
             quint64 object;
             Children children;
@@ -215,22 +234,27 @@ private:
             }
             qint64 total = 1;
             qint64 sum = 0;
+            qint64 bytes = qint64(frame.children.bytes);
             int deepest = 0;
             for (quint64 i = 0; i < frame.children.count; ++i) {
                 const quint64 child = reference(frame.children, i);
                 total += nodes[child];
                 sum += qint64(depthSum[child]) + nodes[child];
+                bytes += contents[child];
                 deepest = std::max(deepest, int(depth[child]));
                 if (total > PropertyListBounds::maxNodes)
                     return tooLarge();
                 if (sum > PropertyListBounds::maxDepthSum)
                     return tooSlow();
             }
+            if (bytes > PropertyListBounds::maxBytes)
+                return tooManyBytes();
             if (deepest + 1 > PropertyListBounds::maxDepth)
                 return tooDeep();
             nodes[frame.object] = qint32(total);
             depth[frame.object] = quint16(deepest + 1);
             depthSum[frame.object] = quint32(sum);
+            contents[frame.object] = quint32(bytes);
             state[frame.object] = done;
             stack.pop_back();
         }

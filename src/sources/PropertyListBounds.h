@@ -24,6 +24,9 @@ constexpr qsizetype stackReserve = qsizetype(1) << 20;
 constexpr int maxDepth = int((stackSize - stackReserve) / stackPerLevel);
 // Nodes of the expanded tree, keys included: far more than any real bookmark file holds.
 constexpr qint64 maxNodes = qint64(4) << 20;
+// Text and data of the expanded tree: a binary list holds a copy for every reference to an object, so a
+// file of 1 MB can become gigabytes. As much as the largest file read.
+constexpr qint64 maxBytes = qint64(512) << 20;
 // The binary parser checks every element against all the objects it is nested in (so that an object
 // cannot hold itself), so its time grows with the depths of all elements added up, about 14 ns per
 // level: a chain 20,000 deep whose last array holds a million elements would take minutes. This keeps it

@@ -69,13 +69,15 @@ TEST(HostileFiles, ALocalStateThatIsNoFileListsNoProfiles)
 TEST(HostileFiles, PropertyListsThatWouldOutgrowTheParserAreUnreadable)
 {
     using namespace PlistShapes;
-    // Nested far deeper than the parser can free (it recurses once a level), in both encodings, and a
-    // small binary list whose every level refers to the next one twice: 2^40 nodes once expanded.
+    // Nested far deeper than the parser can free (it recurses once a level), in both encodings, and
+    // small binary lists that expand without end: every level refers to the next one twice, 2^40 nodes.
     constexpr int deep = 300000;
     QList<QByteArray> doubling;
     for (quint32 i = 1; i <= 40; ++i)
         doubling.append(array({i, i}));
     doubling.append(QByteArray("\x51x", 2));
+    // A text of 1 MB that a thousand elements refer to: a copy each, 1 GB.
+    const QList<QByteArray> copies = {array(QList<quint32>(1000, 1)), text(QByteArray(1 << 20, 'x'))};
     // An object that holds itself never ends either.
     const QList<QByteArray> cycle = {array({1}), array({0})};
 
@@ -87,6 +89,7 @@ TEST(HostileFiles, PropertyListsThatWouldOutgrowTheParserAreUnreadable)
     for (const Case& c : {Case{"deep XML", xml(xmlChain(deep)), "nested deeper than 61440 levels"},
                           Case{"deep binary", binaryChain(100000), "nested deeper than 61440 levels"},
                           Case{"doubling binary", binary(doubling), "expands to more than 4194304 elements"},
+                          Case{"copied text", binary(copies), "expands to more than 512 MB of text and data"},
                           Case{"cycle", binary(cycle), "not a property list"}}) {
         SCOPED_TRACE(c.name);
         const TempHome home;
