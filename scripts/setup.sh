@@ -14,6 +14,7 @@ packages=(
   python3                                        # test helpers that parse exported HTML
   xvfb trayer xdotool x11-utils                  # the desktop test: X display, tray, input, window queries
   util-linux                                     # setpriv for CI's unprivileged run, prlimit for a test
+  clang-14 libclang-rt-14-dev                    # the fuzz targets: libFuzzer, ASan and UBSan runtimes
 )
 
 missing=()

@@ -12,8 +12,7 @@
 // bounds admit, whichever thread reads.
 void PropertyList::Free::operator()(void* node) const
 {
-    if (!StackThread::run(PropertyListBounds::stackSize, [node] { plist_free(node); }))
-        plist_free(node); // no thread to be had: a tree that was parsed on one is freed here all the same
+    StackThread::run(PropertyListBounds::stackSize, [node] { plist_free(node); });
 }
 
 std::optional<PropertyList> PropertyList::parse(const QByteArray& bytes, QString* problem)
@@ -28,9 +27,8 @@ std::optional<PropertyList> PropertyList::parse(const QByteArray& bytes, QString
     if (std::optional<QString> why = PropertyListBounds::problem(bytes))
         return refuse(std::move(*why));
     plist_t root = nullptr;
-    if (!StackThread::run(PropertyListBounds::stackSize,
-                          [&] { plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root); }))
-        return refuse(QStringLiteral("no thread could be started to parse the property list"));
+    StackThread::run(PropertyListBounds::stackSize,
+                     [&] { plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root); });
     if (!root)
         return refuse(QStringLiteral("not a property list"));
     return PropertyList(root);
