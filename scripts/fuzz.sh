@@ -33,8 +33,9 @@ CXX=$compiler cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDe
   -DPELLORY_WERROR=ON >/dev/null
 cmake --build "$build"
 
-# Leaks count as faults here, whatever the caller's sanitizer options say.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Leaks count as faults here, whatever the caller's sanitizer options say. A smaller quarantine than
+# the default 256 MB keeps a long run well within the memory limit.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"

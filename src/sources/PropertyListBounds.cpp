@@ -40,8 +40,8 @@ QString damaged()
 }
 
 // The XML form: every start tag is one node; only <array> and <dict> nest, and the keys of a <dict> are
-// counted while it is open. Comments, CDATA and
-// declarations are skipped; in text, a "<" can only stand escaped.
+// counted while it is open. Comments, CDATA and declarations are skipped; in text, a "<" can only stand
+// escaped.
 std::optional<QString> xmlProblem(const QByteArray& bytes)
 {
     const auto skipTo = [&](qsizetype from, const char* end) {

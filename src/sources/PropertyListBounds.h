@@ -30,7 +30,7 @@ constexpr qint64 maxBytes = qint64(512) << 20;
 // The binary parser checks every element against all the objects it is nested in (so that an object
 // cannot hold itself), so its time grows with the depths of all elements added up, about 14 ns per
 // level: a chain 20,000 deep whose last array holds a million elements would take minutes. This keeps it
-// near a second and a half.
+// to about a second.
 constexpr qint64 maxDepthSum = 100'000'000;
 // The XML parser slows down faster than linearly with a dictionary's keys (400,000 take 8 s, 2,000,000
 // four minutes); a real file's dictionaries hold a dozen.

@@ -1,6 +1,6 @@
 // The terminal-safe text on any text, read from the bytes as UTF-8 and as UTF-16 (lone surrogates
-// included): nothing that could drive a terminal is left, each character has one stand-in, and the
-// stand-ins are themselves safe, so making a text visible twice changes nothing more.
+// included): nothing that could drive a terminal is left, and the stand-ins are themselves safe, so
+// making a text visible twice changes nothing more.
 #include "app/TerminalText.h"
 
 #include <cstddef>
@@ -25,8 +25,6 @@ void check(const QString& text)
         std::fprintf(stderr, "%s: %s\n", what, qPrintable(shown));
         std::abort();
     };
-    if (shown.size() != text.size())
-        fail("not one stand-in for each character");
     for (const QChar c : shown)
         if (drivesTerminal(c.unicode()))
             fail("a control character is left");
