@@ -5,7 +5,8 @@
 # sanitizer report, input that takes over 10 s or memory over 2 GB; the input that did it is kept in
 # BUILD-DIR/artifacts/TARGET/. The corpus grown is kept in BUILD-DIR/corpus/TARGET for the next run.
 # Usage: scripts/fuzz.sh [SECONDS [TARGET...]]   (30 s each, every target; build folder: $PELLORY_FUZZ_BUILD
-#        or build-fuzz). Extra libFuzzer options go in $PELLORY_FUZZ_OPTIONS (e.g. -jobs=4 -workers=4).
+#        or build-fuzz). Extra libFuzzer options go in $PELLORY_FUZZ_OPTIONS (e.g. -jobs=4 -workers=4);
+#        they come last, so that they win over the ones here.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
@@ -34,7 +35,7 @@ CXX=$compiler cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDe
 cmake --build "$build"
 
 # Leaks count as faults here, whatever the caller's sanitizer options say. A smaller quarantine than
-# the default 256 MB keeps a long run well within the memory limit.
+# the default 256 MB leaves more of the memory limit to the target.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for target in "${targets[@]}"; do
