@@ -17,4 +17,13 @@ if(PELLORY_SANITIZE)
   target_compile_options(pellory_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(pellory_common INTERFACE -fsanitize=address,undefined)
 endif()
+if(PELLORY_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzz targets need clang (libFuzzer): configure with CXX=clang++-14")
+  endif()
+  # Coverage for libFuzzer in every layer; the fuzzer's own main is linked into the targets only.
+  target_compile_options(pellory_common INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g)
+  target_link_options(pellory_common INTERFACE -fsanitize=address,undefined)
+endif()
 target_include_directories(pellory_common INTERFACE ${CMAKE_SOURCE_DIR}/src)

@@ -15,6 +15,7 @@ packages=(
   cmark                                          # a test renders the Markdown export
   xvfb trayer xdotool x11-utils                  # the desktop test: X display, tray, input, window queries
   util-linux                                     # setpriv for CI's unprivileged run, prlimit for a test
+  clang-14 libclang-rt-14-dev                    # the fuzz targets: libFuzzer, ASan and UBSan runtimes
 )
 
 missing=()

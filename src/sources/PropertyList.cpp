@@ -1,5 +1,6 @@
 #include "sources/PropertyList.h"
 
+#include "platform/StackThread.h"
 #include "sources/PropertyListBounds.h"
 #include "sources/ReferenceDate.h"
 
@@ -9,9 +10,11 @@
 #include <cstring>
 #include <limits>
 
+// The parser and plist_free recurse once a level: both run on a stack sized for the deepest list the
+// bounds admit, whichever thread reads.
 void PropertyList::Free::operator()(void* node) const
 {
-    plist_free(node);
+    StackThread::run(PropertyListBounds::stackSize, [node] { plist_free(node); });
 }
 
 std::optional<PropertyList> PropertyList::parse(const QByteArray& bytes, QString* problem)
@@ -26,7 +29,8 @@ std::optional<PropertyList> PropertyList::parse(const QByteArray& bytes, QString
     if (std::optional<QString> why = PropertyListBounds::problem(bytes))
         return refuse(std::move(*why));
     plist_t root = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
+    StackThread::run(PropertyListBounds::stackSize,
+                     [&] { plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root); });
     if (!root)
         return refuse(QStringLiteral("not a property list"));
     return PropertyList(root);

@@ -1,6 +1,7 @@
 #include "sources/PropertyListBounds.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -15,21 +16,40 @@ QString tooLarge()
     return QStringLiteral("the property list expands to more than %1 elements").arg(PropertyListBounds::maxNodes);
 }
 
+QString tooManyBytes()
+{
+    return QStringLiteral("the property list expands to more than %1 MB of text and data")
+        .arg(PropertyListBounds::maxBytes >> 20);
+}
+
+QString tooSlow()
+{
+    return QStringLiteral("the property list's elements are nested more than %1 levels deep in total")
+        .arg(PropertyListBounds::maxDepthSum);
+}
+
+QString tooManyKeys()
+{
+    return QStringLiteral("a dictionary of the property list holds more than %1 keys").arg(PropertyListBounds::maxKeys);
+}
+
 // As the parser's own refusal reads: the structure does not hold together.
 QString damaged()
 {
     return QStringLiteral("not a property list");
 }
 
-// The XML form: every start tag is one node; only <array> and <dict> nest. Comments, CDATA and
-// declarations are skipped; in text, a "<" can only stand escaped.
+// The XML form: every start tag is one node; only <array> and <dict> nest, and the keys of a <dict> are
+// counted while it is open. Comments, CDATA and declarations are skipped; in text, a "<" can only stand
+// escaped.
 std::optional<QString> xmlProblem(const QByteArray& bytes)
 {
     const auto skipTo = [&](qsizetype from, const char* end) {
         const qsizetype at = bytes.indexOf(end, from);
         return at < 0 ? bytes.size() : at + qsizetype(qstrlen(end));
     };
-    int depth = 0;
+    // The keys so far of each open container, or -1 for an array.
+    std::vector<qint64> keys;
     qint64 nodes = 0;
     for (qsizetype i = bytes.indexOf('<'); i >= 0 && i < bytes.size(); i = bytes.indexOf('<', i)) {
         const QByteArrayView rest = QByteArrayView(bytes).sliced(i);
@@ -49,16 +69,22 @@ std::optional<QString> xmlProblem(const QByteArray& bytes)
             continue;
         const bool closing = tag.startsWith('/');
         const QByteArrayView name = closing ? tag.sliced(1) : tag;
-        const bool container = name.startsWith("array") || name.startsWith("dict");
+        const bool dictionary = name.startsWith("dict");
+        const bool container = dictionary || name.startsWith("array");
         if (closing) {
-            if (container && depth > 0)
-                --depth;
+            if (container && !keys.empty())
+                keys.pop_back();
             continue;
         }
         if (++nodes > PropertyListBounds::maxNodes)
             return tooLarge();
-        if (container && !tag.endsWith('/') && ++depth > PropertyListBounds::maxDepth)
-            return tooDeep();
+        if (name.startsWith("key") && !keys.empty() && keys.back() >= 0 && ++keys.back() > PropertyListBounds::maxKeys)
+            return tooManyKeys();
+        if (container && !tag.endsWith('/')) {
+            if (keys.size() >= size_t(PropertyListBounds::maxDepth))
+                return tooDeep();
+            keys.push_back(dictionary ? 0 : -1);
+        }
     }
     return std::nullopt;
 }
@@ -73,7 +99,7 @@ quint64 bigEndian(const char* at, int size)
 
 // The binary form: objects in a table, containers holding references into it. The tree the parser
 // builds holds a copy of an object for every reference to it, so its size is counted over the object
-// table with each object's expanded size worked out once.
+// table with each object's expanded size, depth and depths in sum worked out once.
 class BinaryBounds {
 public:
     explicit BinaryBounds(const QByteArray& bytes) : bytes_(bytes) {}
@@ -108,6 +134,7 @@ private:
     struct Children {
         qsizetype first = 0; // where the references start
         quint64 count = 0;   // how many references
+        quint64 bytes = 0;   // of text or data in the object itself
     };
 
     std::optional<quint64> offsetOf(quint64 object) const
@@ -119,7 +146,8 @@ private:
         return offset;
     }
 
-    // The references an object holds; none for a leaf, nullopt when the object lies outside the file.
+    // The references an object holds (none for a leaf) and the bytes of text or data it holds itself;
+    // nullopt when the object lies outside the file.
     std::optional<Children> childrenOf(quint64 object) const
     {
         const std::optional<quint64> offset = offsetOf(object);
@@ -129,7 +157,10 @@ private:
         const quint8 marker = quint8(bytes_[at++]);
         const int type = marker >> 4;
         const bool dictionary = type == 0xD;
-        if (type != 0xA && type != 0xB && type != 0xC && !dictionary)
+        const bool container = type == 0xA || type == 0xB || type == 0xC || dictionary;
+        // Data, ASCII text and UTF-16 text, which the parser turns into UTF-8 of up to 3 bytes a unit.
+        const int unitBytes = type == 0x4 || type == 0x5 ? 1 : type == 0x6 ? 2 : 0;
+        if (!container && unitBytes == 0)
             return Children{};
         quint64 count = marker & 0xF;
         if (count == 0xF) {
@@ -142,10 +173,15 @@ private:
             count = bigEndian(bytes_.constData() + at, size);
             at += size;
         }
+        if (!container) {
+            if (count > quint64(tableOffset_ - at) / unitBytes)
+                return std::nullopt;
+            return Children{at, 0, type == 0x6 ? count * 3 : count};
+        }
         const quint64 references = dictionary ? count * 2 : count;
         if (count > quint64(tableOffset_) || references > quint64(tableOffset_ - at) / refSize_)
             return std::nullopt;
-        return Children{at, references};
+        return Children{at, references, 0};
     }
 
     quint64 reference(const Children& children, quint64 index) const
@@ -160,6 +196,13 @@ private:
         std::vector<quint8> state(count_, unseen);
         std::vector<qint32> nodes(count_, 0);
         std::vector<quint16> depth(count_, 0);
+        static_assert(PropertyListBounds::maxDepth <= std::numeric_limits<quint16>::max());
+        // The depths of everything below an object, counted from that object, added up.
+        std::vector<quint32> depthSum(count_, 0);
+        static_assert(PropertyListBounds::maxDepthSum <= std::numeric_limits<quint32>::max());
+        // The bytes of text and data below an object and in it, each copy counted.
+        std::vector<quint32> contents(count_, 0);
+        static_assert(PropertyListBounds::maxBytes <= std::numeric_limits<quint32>::max());
         struct Frame {
             quint64 object;
             Children children;
@@ -190,18 +233,28 @@ private:
                 continue;
             }
             qint64 total = 1;
+            qint64 sum = 0;
+            qint64 bytes = qint64(frame.children.bytes);
             int deepest = 0;
             for (quint64 i = 0; i < frame.children.count; ++i) {
                 const quint64 child = reference(frame.children, i);
                 total += nodes[child];
+                sum += qint64(depthSum[child]) + nodes[child];
+                bytes += contents[child];
                 deepest = std::max(deepest, int(depth[child]));
                 if (total > PropertyListBounds::maxNodes)
                     return tooLarge();
+                if (sum > PropertyListBounds::maxDepthSum)
+                    return tooSlow();
             }
+            if (bytes > PropertyListBounds::maxBytes)
+                return tooManyBytes();
             if (deepest + 1 > PropertyListBounds::maxDepth)
                 return tooDeep();
             nodes[frame.object] = qint32(total);
             depth[frame.object] = quint16(deepest + 1);
+            depthSum[frame.object] = quint32(sum);
+            contents[frame.object] = quint32(bytes);
             state[frame.object] = done;
             stack.pop_back();
         }

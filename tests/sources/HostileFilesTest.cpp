@@ -1,6 +1,7 @@
 // Browser files replaced by things that are no files, or made to exhaust the program: each read must
 // fail at once as unreadable, never crash, hang or read without end.
 #include "ChromiumFixture.h"
+#include "PlistShapes.h"
 #include "ReadFailure.h"
 #include "SafariFixture.h"
 #include "TempHome.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -66,65 +66,31 @@ TEST(HostileFiles, ALocalStateThatIsNoFileListsNoProfiles)
     }
 }
 
-// A binary property list of the given objects (each already encoded, references four bytes wide).
-QByteArray binaryPlist(const QList<QByteArray>& objects)
-{
-    QByteArray bytes = "bplist00";
-    QByteArray offsets;
-    for (const QByteArray& object : objects) {
-        const quint32 offset = qToBigEndian(quint32(bytes.size()));
-        offsets.append(reinterpret_cast<const char*>(&offset), 4);
-        bytes += object;
-    }
-    const quint64 tableOffset = qToBigEndian(quint64(bytes.size()));
-    bytes += offsets;
-    const quint64 count = qToBigEndian(quint64(objects.size()));
-    const quint64 top = 0;
-    bytes += QByteArray(6, '\0') + char(4) + char(4);
-    bytes.append(reinterpret_cast<const char*>(&count), 8);
-    bytes.append(reinterpret_cast<const char*>(&top), 8);
-    bytes.append(reinterpret_cast<const char*>(&tableOffset), 8);
-    return bytes;
-}
-
-// An array object holding references to the given objects.
-QByteArray arrayOf(const QList<quint32>& references)
-{
-    QByteArray object(1, char(0xA0 | references.size()));
-    for (const quint32 reference : references) {
-        const quint32 big = qToBigEndian(reference);
-        object.append(reinterpret_cast<const char*>(&big), 4);
-    }
-    return object;
-}
-
 TEST(HostileFiles, PropertyListsThatWouldOutgrowTheParserAreUnreadable)
 {
-    // Nested far deeper than the parser can free (it recurses once a level), in both encodings, and a
-    // small binary list whose every level refers to the next one twice: 2^40 nodes once expanded.
+    using namespace PlistShapes;
+    // Nested far deeper than the parser can free (it recurses once a level), in both encodings, and
+    // small binary lists that expand without end: every level refers to the next one twice, 2^40 nodes.
     constexpr int deep = 300000;
-    QByteArray deepXml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
-    deepXml += QByteArray("<array>").repeated(deep) + QByteArray("</array>").repeated(deep) + "</plist>";
-    QList<QByteArray> nested;
-    for (quint32 i = 1; i < 100000; ++i)
-        nested.append(arrayOf({i}));
-    nested.append(arrayOf({}));
     QList<QByteArray> doubling;
     for (quint32 i = 1; i <= 40; ++i)
-        doubling.append(arrayOf({i, i}));
+        doubling.append(array({i, i}));
     doubling.append(QByteArray("\x51x", 2));
+    // A text of 1 MB that a thousand elements refer to: a copy each, 1 GB.
+    const QList<QByteArray> copies = {array(QList<quint32>(1000, 1)), text(QByteArray(1 << 20, 'x'))};
     // An object that holds itself never ends either.
-    const QList<QByteArray> cycle = {arrayOf({1}), arrayOf({0})};
+    const QList<QByteArray> cycle = {array({1}), array({0})};
 
     struct Case {
         const char* name;
         QByteArray bytes;
         const char* reason;
     };
-    for (const Case& c : {Case{"deep XML", deepXml, "nested deeper than 50000 levels"},
-                          Case{"deep binary", binaryPlist(nested), "nested deeper than 50000 levels"},
-                          Case{"doubling binary", binaryPlist(doubling), "expands to more than 4194304 elements"},
-                          Case{"cycle", binaryPlist(cycle), "not a property list"}}) {
+    for (const Case& c : {Case{"deep XML", xml(xmlChain(deep)), "nested deeper than 61440 levels"},
+                          Case{"deep binary", binaryChain(100000), "nested deeper than 61440 levels"},
+                          Case{"doubling binary", binary(doubling), "expands to more than 4194304 elements"},
+                          Case{"copied text", binary(copies), "expands to more than 512 MB of text and data"},
+                          Case{"cycle", binary(cycle), "not a property list"}}) {
         SCOPED_TRACE(c.name);
         const TempHome home;
         const QString path = SafariFixture::writeBookmarkBytes(c.bytes);
@@ -132,6 +98,37 @@ TEST(HostileFiles, PropertyListsThatWouldOutgrowTheParserAreUnreadable)
         EXPECT_EQ(error.which(), ReadError::Case::unreadable);
         EXPECT_EQ(error.path(), path);
         EXPECT_TRUE(error.reason().contains(QLatin1StringView(c.reason))) << qPrintable(error.reason());
+    }
+}
+
+TEST(HostileFiles, PropertyListsThatWouldTakeTheParserMinutesAreUnreadable)
+{
+    using namespace PlistShapes;
+    // The parser's time grows with the depths of all binary elements added up (minutes for the chain
+    // with a wide end; seconds for the bare chain 30,000 deep), and with the keys of one XML dictionary.
+    const char* const deepInTotal = "nested more than 100000000 levels deep in total";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"binary chain with a wide end", binaryChain(20000, 1000000), deepInTotal},
+                          Case{"binary chain", binaryChain(30000), deepInTotal},
+                          Case{"XML dictionary", xml(xmlDictionary(10001)), "holds more than 10000 keys"}}) {
+        SCOPED_TRACE(c.name);
+        const TempHome home;
+        SafariFixture::writeBookmarkBytes(c.bytes);
+        const ReadError error = readErrorOf([] { SafariReader::bookmarks(Source::safari()); });
+        EXPECT_EQ(error.which(), ReadError::Case::unreadable);
+        EXPECT_TRUE(error.reason().contains(QLatin1StringView(c.reason))) << qPrintable(error.reason());
+    }
+    // Just within the bounds, the same shapes parse (into lists that are no bookmark file).
+    for (const QByteArray& admitted : {binaryChain(100, 999900), binaryChain(14000),
+                                       xml("<array>" + xmlDictionary(10000) + "</array>")}) {
+        const TempHome home;
+        SafariFixture::writeBookmarkBytes(admitted);
+        const ReadError error = readErrorOf([] { SafariReader::bookmarks(Source::safari()); });
+        EXPECT_EQ(error.reason(), QStringLiteral("not a dictionary")) << admitted.size();
     }
 }
 
