@@ -21,7 +21,32 @@ ColumnHeader::ColumnHeader(QHeaderView* header, QList<ColumnSpec> specs, QString
     connect(header_, &QHeaderView::sectionMoved, this, [this] { save(); });
     connect(header_, &QHeaderView::sectionClicked, this, &ColumnHeader::sortRequested);
     connect(header_, &QHeaderView::customContextMenuRequested, this, &ColumnHeader::showMenu);
+    // The header forgets its sections when the model is reset, and may when the rows it maps its
+    // sections by go in a layout change (a reload, a source switched off). What it reports meanwhile is
+    // not the user's layout: nothing is saved, and the layout is put back once the model stands again.
+    // Connected after the header's own handlers, so these run after them.
+    if (QAbstractItemModel* model = header_->model()) {
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &ColumnHeader::replacing);
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &ColumnHeader::replacing);
+        connect(model, &QAbstractItemModel::modelReset, this, &ColumnHeader::replaced);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &ColumnHeader::replaced);
+    }
     setColumns(specs_);
+}
+
+void ColumnHeader::replacing()
+{
+    replacing_ = true;
+}
+
+void ColumnHeader::replaced()
+{
+    // With another number of columns the owner hands over the new ones (setColumns) next.
+    if (header_->count() != specs_.size())
+        return;
+    replacing_ = false;
+    if (layout() != shown_)
+        apply(shown_);
 }
 
 void ColumnHeader::setColumns(QList<ColumnSpec> specs)
@@ -31,6 +56,7 @@ void ColumnHeader::setColumns(QList<ColumnSpec> specs)
     for (const ColumnSpec& spec : specs_)
         minimum = std::min(minimum, spec.minimum);
     header_->setMinimumSectionSize(minimum);
+    replacing_ = false;
     apply(ColumnLayout::load(layoutKey_, defaults_));
 }
 
@@ -53,6 +79,7 @@ void ColumnHeader::apply(const ColumnCustomization& layout)
     for (int visual = 0; visual < places.size(); ++visual)
         header_->moveSection(header_->visualIndex(places.at(visual).second), visual);
     applying_ = false;
+    shown_ = this->layout();
 }
 
 ColumnCustomization ColumnHeader::layout() const
@@ -68,7 +95,7 @@ ColumnCustomization ColumnHeader::layout() const
 
 void ColumnHeader::save()
 {
-    if (applying_)
+    if (applying_ || replacing_)
         return;
     // Columns this table lacks now (Source, in one source's history) keep what was stored for them.
     ColumnCustomization stored = ColumnLayout::load(layoutKey_, defaults_);
@@ -76,12 +103,13 @@ void ColumnHeader::save()
     for (auto column = shown.columns.cbegin(); column != shown.columns.cend(); ++column)
         stored.columns.insert(column.key(), column.value());
     ColumnLayout::save(stored, layoutKey_, defaults_);
+    shown_ = shown;
     Q_EMIT layoutSaved();
 }
 
 void ColumnHeader::resized(int logical, int, int newSize)
 {
-    if (applying_ || logical < 0 || logical >= specs_.size() || header_->isSectionHidden(logical))
+    if (applying_ || replacing_ || logical < 0 || logical >= specs_.size() || header_->isSectionHidden(logical))
         return;
     if (newSize < specs_.at(logical).minimum) {
         header_->resizeSection(logical, specs_.at(logical).minimum);

@@ -11,6 +11,7 @@
 
 #include "library/Defaults.h"
 
+#include <QAbstractItemModel>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -48,6 +49,8 @@ private:
     void resized(int logical, int oldSize, int newSize);
     void setShown(int logical, bool shown);
     void showMenu(const QPoint& position);
+    void replacing();
+    void replaced();
 
     QHeaderView* header_;
     QList<ColumnSpec> specs_;
@@ -56,4 +59,8 @@ private:
     // The last width of each column while shown, for the columns hidden now.
     QHash<int, int> widths_;
     bool applying_ = false;
+    // From the moment the model starts to change until the header's layout is put back.
+    bool replacing_ = false;
+    // The layout last applied or saved: the one the header shows once the model stands again.
+    ColumnCustomization shown_;
 };

@@ -240,4 +240,34 @@ TEST_F(BookmarkViews, ColumnLayoutsAreKeptUnderEachTablesKeyAndTitleCannotBeHidd
     }
 }
 
+TEST_F(BookmarkViews, TheTreesColumnLayoutSurvivesAnotherSourceAndAReload)
+{
+    const auto sameLayout = [&](BookmarkTreeView& tree, const char* when) {
+        QHeaderView* header = tree.view().header();
+        EXPECT_TRUE(header->isSectionHidden(1)) << when;
+        EXPECT_EQ(header->sectionSize(2), 133) << when;
+        const ColumnCustomization stored = ColumnLayout::load(ColumnLayout::bookmarkTreeKey, defaults());
+        EXPECT_FALSE(stored.columns.value(u"url"_s).shown) << when;
+        EXPECT_EQ(stored.columns.value(u"added"_s).width, 133) << when;
+        EXPECT_EQ(stored.columns.value(u"title"_s).width, tree.view().header()->sectionSize(0)) << when;
+    };
+    {
+        BookmarkTreeView tree(*library, chrome.id(), defaults());
+        QMenu menu;
+        tree.header().fillMenu(menu);
+        menu.actions().at(1)->toggle(); // hides URL
+        tree.view().header()->resizeSection(2, 133);
+        sameLayout(tree, "as made");
+
+        tree.setSourceID(std::nullopt);
+        sameLayout(tree, "for every source");
+        tree.setSourceID(chrome.id());
+        library->load();
+        ASSERT_TRUE(EventWait::until([&] { return library->generation() == 2 && !library->isLoading(); }));
+        sameLayout(tree, "after a reload");
+    }
+    BookmarkTreeView again(*library, chrome.id(), defaults());
+    sameLayout(again, "after a restart");
+}
+
 } // namespace

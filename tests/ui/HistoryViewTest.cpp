@@ -14,6 +14,7 @@
 #include "library/Library.h"
 
 #include <QFile>
+#include <QJsonObject>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
@@ -29,10 +30,18 @@ class HistoryViewOnScreen : public testing::Test {
 protected:
     void SetUp() override
     {
-        ChromiumFixture::writeLocalState(Source::Kind::chrome,
-                                         {{u"Default"_s, ChromiumFixture::profileEntry(u"Person 1"_s)}});
+        QJsonObject profiles{{u"Default"_s, ChromiumFixture::profileEntry(u"Person 1"_s)}};
+        if (withWork)
+            profiles.insert(u"Work"_s, ChromiumFixture::profileEntry(u"Work"_s));
+        ChromiumFixture::writeLocalState(Source::Kind::chrome, profiles);
         ASSERT_TRUE(QFile::copy(QStringLiteral(PELLORY_TEST_DATA "/chromium/hindsight-60/History"),
                                 ChromiumFixture::profileFolder(chrome) + u"/History"_s));
+        if (withWork) {
+            // Newer than every visit of the copied file: the first rows on screen are Work's.
+            const qint64 now = ChromiumFixture::chromiumTime(QDateTime::currentMSecsSinceEpoch());
+            ChromiumFixture::writeHistory(work, {{1, u"https://work.test/a"_s, u"Work A"_s, now, 3},
+                                                 {2, u"https://work.test/b"_s, u"Work B"_s, now - 1000, 1}});
+        }
         applications.installChromeAndEdge();
         library = std::make_unique<Library>(Defaults(settingsFile()));
         library->start();
@@ -42,21 +51,28 @@ protected:
 
     QString settingsFile() const { return home.path() + u"/settings.ini"_s; }
 
-    std::unique_ptr<HistoryView> makeView()
+    std::unique_ptr<HistoryView> makeView(HistoryTable::Inputs inputs = {})
     {
-        auto view = std::make_unique<HistoryView>(*library, HistoryTable::Mode::recent, HistoryTable::Inputs{},
+        auto view = std::make_unique<HistoryView>(*library, HistoryTable::Mode::recent, std::move(inputs),
                                                   Defaults(settingsFile()));
         view->resize(1000, 600);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        EXPECT_TRUE(EventWait::until([&] { return view->model().rowCount() > 3; }));
+        EXPECT_TRUE(EventWait::until([&] { return view->model().shownRows().size() > 3; }));
         return view;
     }
 
     TempHome home;
     FakeApplications applications;
     const Source chrome = ChromiumFixture::source(Source::Kind::chrome, u"Default"_s);
+    const Source work = ChromiumFixture::source(Source::Kind::chrome, u"Work"_s, u"Work"_s);
+    bool withWork = false;
     std::unique_ptr<Library> library;
+};
+
+class HistoryViewOfTwoProfiles : public HistoryViewOnScreen {
+protected:
+    HistoryViewOfTwoProfiles() { withWork = true; }
 };
 
 TEST_F(HistoryViewOnScreen, AHeaderClickSortsAndReturnOpensTheSelectedRows)
@@ -188,6 +204,46 @@ TEST_F(HistoryViewOnScreen, TheColumnLayoutTheUserMakesIsKept)
     const ColumnCustomization stored = ColumnLayout::load(ColumnLayout::historyKey, Defaults(settingsFile()));
     EXPECT_EQ(stored.columns.value(u"title"_s).width, 400);
     EXPECT_EQ(stored.columns.value(u"source"_s).width, 90);
+}
+
+TEST_F(HistoryViewOfTwoProfiles, TheColumnLayoutSurvivesReloadsAndAProfileSwitchedOff)
+{
+    const auto sameLayout = [&](const HistoryView& view, const char* when) {
+        QHeaderView* header = const_cast<HistoryView&>(view).view().header();
+        EXPECT_EQ(header->count(), 5) << when;
+        EXPECT_TRUE(header->isSectionHidden(1)) << when;
+        EXPECT_EQ(header->sectionSize(2), 222) << when;
+        EXPECT_EQ(header->visualIndex(4), 4) << when;
+        const ColumnCustomization stored = ColumnLayout::load(ColumnLayout::historyKey, Defaults(settingsFile()));
+        EXPECT_FALSE(stored.columns.value(u"url"_s).shown) << when;
+        EXPECT_EQ(stored.columns.value(u"lastVisited"_s).width, 222) << when;
+        EXPECT_EQ(stored.columns.value(u"visits"_s).width, 56) << when;
+    };
+    {
+        std::unique_ptr<HistoryView> view = makeView({std::nullopt, QString(), std::nullopt, Grouping::day});
+        ASSERT_EQ(view->model().shownRows().first().source, work);
+        QHeaderView* header = view->view().header();
+        QMenu menu;
+        view->header().fillMenu(menu);
+        menu.actions()[1]->toggle(); // hide URL
+        header->resizeSection(2, 222);
+        sameLayout(*view, "as made");
+
+        QSignalSpy published(&view->table(), &HistoryTable::published);
+        const qint64 generation = library->generation();
+        library->load();
+        ASSERT_TRUE(EventWait::until([&] { return library->generation() > generation && !published.isEmpty(); }));
+        sameLayout(*view, "after a reload");
+
+        published.clear();
+        library->setEnabled(false, work);
+        ASSERT_TRUE(EventWait::until([&] {
+            return !published.isEmpty() && view->model().shownRows().first().source == chrome;
+        }));
+        sameLayout(*view, "after a profile was switched off");
+    }
+    std::unique_ptr<HistoryView> again = makeView({std::nullopt, QString(), std::nullopt, Grouping::day});
+    sameLayout(*again, "after a restart");
 }
 
 } // namespace
