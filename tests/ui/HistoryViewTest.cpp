@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -204,6 +205,30 @@ TEST_F(HistoryViewOnScreen, TheColumnLayoutTheUserMakesIsKept)
     const ColumnCustomization stored = ColumnLayout::load(ColumnLayout::historyKey, Defaults(settingsFile()));
     EXPECT_EQ(stored.columns.value(u"title"_s).width, 400);
     EXPECT_EQ(stored.columns.value(u"source"_s).width, 90);
+}
+
+TEST_F(HistoryViewOnScreen, EveryRowIsAsHighAsItsIconInEveryGrouping)
+{
+    std::unique_ptr<HistoryView> view = makeView();
+    SectionedTableView& table = view->view();
+    const int icon = table.iconSize().isValid() ? table.iconSize().height()
+                                                : table.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &table);
+    std::optional<int> flat;
+    for (const Grouping grouping : {Grouping::none, Grouping::day, Grouping::site}) {
+        QSignalSpy published(&view->table(), &HistoryTable::published);
+        view->setInputs({std::nullopt, QString(), std::nullopt, grouping});
+        if (grouping != Grouping::none)
+            ASSERT_TRUE(EventWait::until([&] { return !published.isEmpty(); }));
+        const QModelIndex row = view->model().indexOfPosition(0);
+        ASSERT_TRUE(row.data(Qt::DecorationRole).isValid());
+        const int height = table.visualRect(row).height();
+        EXPECT_GE(height, icon) << static_cast<int>(grouping);
+        if (!flat)
+            flat = height;
+        EXPECT_EQ(height, *flat) << static_cast<int>(grouping);
+        if (grouping != Grouping::none)
+            EXPECT_EQ(table.visualRect(view->model().indexOfSection(0)).height(), *flat);
+    }
 }
 
 TEST_F(HistoryViewOfTwoProfiles, TheColumnLayoutSurvivesReloadsAndAProfileSwitchedOff)
