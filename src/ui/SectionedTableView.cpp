@@ -104,6 +104,14 @@ QSet<QString> SectionedTableView::idsFor(const QModelIndex& clicked) const
 
 void SectionedTableView::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Copy)) {
+        // The rows, not the text of the current cell.
+        const QSet<QString> ids = selectedIDs();
+        if (!ids.isEmpty())
+            Q_EMIT copyRequested(ids);
+        event->accept();
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         const QSet<QString> ids = selectedIDs();

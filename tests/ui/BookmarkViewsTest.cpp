@@ -14,6 +14,8 @@
 
 #include "library/Library.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -175,6 +177,28 @@ TEST_F(BookmarkViews, TreeSortsFoldersFirstByAHeaderClickAndOpensTwoSelectedLink
     // Sorting, opening folders and opening links leave the count alone.
     for (const QList<QVariant>& count : counts)
         EXPECT_EQ(count.first().toLongLong(), 4);
+}
+
+TEST_F(BookmarkViews, TheCopyShortcutCopiesTheSelectedLinksAndNothingOfAFolder)
+{
+    BookmarkTreeView tree(*library, chrome.id(), defaults());
+    tree.view().expandAll();
+    const auto select = [&](const QString& id) {
+        tree.view().selectionModel()->select(tree.model().indexOf(id),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    select(u"chrome/Default/6"_s);
+    select(u"chrome/Default/3"_s); // a folder
+    select(u"chrome/Default/2"_s);
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    QTest::keySequence(&tree.view(), QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://zeta.example/\nhttps://mid.example/"_s);
+
+    const auto table = flatTable({std::nullopt, u"news"_s, {}, Grouping::none});
+    table->view().selectionModel()->select(table->model().index(0, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keySequence(&table->view(), QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://alpha.example/"_s);
 }
 
 TEST_F(BookmarkViews, TheSelectionOutlivesNewListsAndSourcesWhileItsRowsAreAway)

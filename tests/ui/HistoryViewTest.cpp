@@ -13,7 +13,9 @@
 
 #include "library/Library.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonObject>
 #include <QHeaderView>
 #include <QMenu>
@@ -147,7 +149,7 @@ TEST_F(HistoryViewOnScreen, TheContextMenuActsOnTheClickedRowOrTheWholeSelection
     EXPECT_TRUE(menuTexts(5).contains(u"Copy URL"_s));
 }
 
-TEST_F(HistoryViewOnScreen, AReSortKeepsTheScrollPositionAndSelectionANewSearchStartsAtTheTop)
+TEST_F(HistoryViewOnScreen, AReSortKeepsTheScrollPositionANewSearchStartsAtTheTopAndBothKeepTheSelection)
 {
     std::unique_ptr<HistoryView> view = makeView();
     view->resize(1000, 200);
@@ -165,10 +167,22 @@ TEST_F(HistoryViewOnScreen, AReSortKeepsTheScrollPositionAndSelectionANewSearchS
     EXPECT_EQ(scroll->value(), 5);
     EXPECT_EQ(table.selectedIDs(), QSet<QString>{selected});
 
-    view->setInputs({std::nullopt, u"wikipedia"_s, std::nullopt, Grouping::none});
+    // A search that still shows the selected row keeps it selected; one that leaves it out selects
+    // nothing, and the row is selected again when a later list shows it.
+    const QList<HistoryItem>& shown = view->model().shownRows();
+    const auto item = std::find_if(shown.begin(), shown.end(), [&](const HistoryItem& row) { return row.id == selected; });
+    ASSERT_NE(item, shown.end());
+    const QString url = item->url;
+    view->setInputs({std::nullopt, url, std::nullopt, Grouping::none});
     ASSERT_TRUE(EventWait::until([&] { return published.size() == 2; }));
     EXPECT_EQ(scroll->value(), 0);
+    EXPECT_EQ(table.selectedIDs(), QSet<QString>{selected});
+    view->setInputs({std::nullopt, u"no page has this in it"_s, std::nullopt, Grouping::none});
+    ASSERT_TRUE(EventWait::until([&] { return published.size() == 3; }));
     EXPECT_TRUE(table.selectedIDs().isEmpty());
+    view->setInputs({std::nullopt, QString(), std::nullopt, Grouping::day});
+    ASSERT_TRUE(EventWait::until([&] { return published.size() == 4; }));
+    EXPECT_EQ(table.selectedIDs(), QSet<QString>{selected});
 }
 
 TEST_F(HistoryViewOnScreen, TheColumnLayoutTheUserMakesIsKept)
@@ -205,6 +219,22 @@ TEST_F(HistoryViewOnScreen, TheColumnLayoutTheUserMakesIsKept)
     const ColumnCustomization stored = ColumnLayout::load(ColumnLayout::historyKey, Defaults(settingsFile()));
     EXPECT_EQ(stored.columns.value(u"title"_s).width, 400);
     EXPECT_EQ(stored.columns.value(u"source"_s).width, 90);
+}
+
+TEST_F(HistoryViewOnScreen, TheCopyShortcutCopiesTheSelectedRowsURLsAsTheMenuDoes)
+{
+    std::unique_ptr<HistoryView> view = makeView();
+    SectionedTableView& table = view->view();
+    const QList<HistoryItem>& rows = view->model().shownRows();
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    table.setCurrentIndex(view->model().indexOfPosition(2));
+    table.selectionModel()->select(view->model().indexOfPosition(2),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table.selectionModel()->select(view->model().indexOfPosition(0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::keySequence(&table, QKeySequence::Copy);
+    // In the rows' order, one per line, whatever cell is current.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), rows[0].url + u'\n' + rows[2].url);
 }
 
 TEST_F(HistoryViewOnScreen, EveryRowIsAsHighAsItsIconInEveryGrouping)
