@@ -78,9 +78,13 @@ TEST_F(BookmarkTreeModelTest, RowsFollowTheSortedTreeThroughReSortsReloadsAndSou
     ASSERT_TRUE(rowsAfter([&] { fixture.reload(u"Default"_s, tree(false)); }));
     EXPECT_EQ(shape(model), u"Empty[] Bar[Deep[Charlie] Beta Alpha] Top"_s);
 
-    // The order holds at the top too: the source folders by title, backwards.
-    ASSERT_TRUE(rowsAfter([&] { logic.setSourceID(std::nullopt); }));
-    EXPECT_EQ(shape(model), u"Chrome - Work[Work] Chrome - Default[Empty[] Bar[Deep[Charlie] Beta Alpha] Top]"_s);
+    // Another source shows at once in the browsers' order, then sorted; the order holds at the top too:
+    // the source folders by title, backwards.
+    logic.setSourceID(std::nullopt);
+    EXPECT_EQ(shape(model), u"Chrome - Default[Bar[Beta Deep[Charlie] Alpha] Empty[] Top] Chrome - Work[Work]"_s);
+    EXPECT_TRUE(EventWait::until([&] {
+        return shape(model) == u"Chrome - Work[Work] Chrome - Default[Empty[] Bar[Deep[Charlie] Beta Alpha] Top]"_s;
+    }));
     ASSERT_TRUE(rowsAfter([&] { logic.setSourceID(u"chrome/Work"_s); }));
     EXPECT_EQ(shape(model), u"Work"_s);
     ASSERT_TRUE(rowsAfter([&] { logic.setOrder({}); }));
