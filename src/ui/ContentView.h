@@ -72,9 +72,10 @@ public:
     void setPane(std::optional<Pane> pane);
     QString search() const { return search_; }
     void setSearch(const QString& search);
-    // The tables write these; they hold their last value until written again.
-    int rowCount() const { return rowCount_; }
-    void setRowCount(int count);
+    // The tables write these; they hold their last value until written again. No count: no table has
+    // counted the rows on screen yet (a table just made, or a count from before the first load ended).
+    std::optional<int> rowCount() const { return rowCount_; }
+    void setRowCount(std::optional<int> count);
     bool isCapped() const { return isCapped_; }
     void setIsCapped(bool capped);
     bool isReloading() const { return isReloading_; }
@@ -135,6 +136,7 @@ private:
     };
     const Counts& counts() const;
     void sourcesMayHaveChanged();
+    void loaded();
     std::optional<Source> paneSource() const;
     void storeGrouping(Grouping& field, QLatin1StringView key, Grouping value);
 
@@ -142,7 +144,10 @@ private:
     Defaults defaults_;
     std::optional<Pane> pane_ = Pane::history();
     QString search_;
-    int rowCount_ = 0;
+    std::optional<int> rowCount_;
+    // The library's generation when the count was written.
+    qint64 countGeneration_ = 0;
+    bool firstLoadEnded_ = false;
     bool isCapped_ = false;
     bool isReloading_ = false;
     std::optional<ExportRequest> exporting_;

@@ -140,6 +140,8 @@ void MainWindow::showDetail(const ContentView::Detail& detail)
             return;
         }
     }
+    // A new table has counted nothing yet; the tree counts at once.
+    view_.setRowCount(std::nullopt);
     QWidget* next = nullptr;
     switch (detail.kind) {
     case Kind::placeholder:

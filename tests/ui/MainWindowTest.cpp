@@ -183,9 +183,19 @@ TEST_F(MainWindowTest, BookmarkPanesShowTheTreeUntilSomethingNarrowsThem)
     window->toolbar()->searchField()->insert(u"news"_s);
     auto* table = qobject_cast<BookmarkTableView*>(window->detailContent());
     ASSERT_NE(table, nullptr);
+    // The tree's count is not the empty table's, which has counted nothing yet.
+    EXPECT_EQ(text(subtitle()), "");
     EXPECT_TRUE(EventWait::until([&] { return subtitle() == u"3 items"_s; })) << text(subtitle());
     window->toolbar()->searchField()->clear();
     EXPECT_NE(qobject_cast<BookmarkTreeView*>(window->detailContent()), nullptr);
+    EXPECT_EQ(text(subtitle()), "10 items");
+
+    // Most Visited has counted nothing when it comes; the placeholder has nothing to count.
+    choose(Pane::mostVisited());
+    EXPECT_EQ(text(subtitle()), "");
+    EXPECT_TRUE(EventWait::until([&] { return subtitle().endsWith(u" items"_s); })) << text(subtitle());
+    window->sidebar()->clearSelection();
+    EXPECT_EQ(text(subtitle()), "");
 }
 
 TEST_F(MainWindowTest, ToolbarFollowsThePane)
