@@ -5,6 +5,7 @@
 #include "ui/SourceLabel.h"
 
 #include "library/Library.h"
+#include "platform/LocaleTimes.h"
 
 #include <QRegularExpression>
 
@@ -40,7 +41,7 @@ QString HistoryModel::lastVisitedText(const QDateTime& when, const QLocale& loca
     static const QRegularExpression weekday(QStringLiteral("dddd[,.]?\\s*|[,.]?\\s*dddd"));
     date.remove(weekday);
     date.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    return locale.toString(when, date.trimmed() + u' ' + locale.timeFormat(QLocale::ShortFormat));
+    return locale.toString(when, date.trimmed() + u' ' + LocaleTimes::shortTimeFormat(locale));
 }
 
 QVariant HistoryModel::rowData(qsizetype position, int column, int role) const
