@@ -19,6 +19,7 @@
 #include "ui/Sidebar.h"
 #include "ui/SiteFilterBar.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -27,7 +28,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -357,6 +360,41 @@ TEST(MainWindowStrips, BannerWhileSafariIsRefusedStandsAboveTheFilterBar)
     StubProfile readable{Source::safari()};
     ASSERT_TRUE(stubs.reload({readable}));
     EXPECT_FALSE(banner->isVisible());
+}
+
+TEST_F(MainWindowTest, TheDesktopsKeysWorkAndEveryToolbarControlHasAName)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit* search = window->toolbar()->searchField();
+
+    // Escape in the search field empties it.
+    search->setFocus();
+    QTest::keyClicks(search, u"news"_s);
+    EXPECT_EQ(text(window->contentView().search()), "news");
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_TRUE(window->contentView().search().isEmpty());
+
+    // F5 reloads, as the toolbar's Reload does.
+    QSignalSpy reloads(window->toolbar()->reloadAction(), &QAction::triggered);
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    EXPECT_EQ(reloads.size(), 1);
+
+    // Screen readers get a name for every control of the toolbar, the search field's clear button too.
+    QStringList names;
+    for (QWidget* control : window->toolbar()->findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QLineEdit*>(control))
+            continue;
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
+        names.append(control->accessibleName());
+    }
+    for (const QString& name : {u"Search"_s, u"Clear Search"_s, u"Group By"_s, u"Reload"_s, u"Export Bookmarks"_s})
+        EXPECT_TRUE(names.contains(name)) << text(name) << " in " << text(names.join(u", "_s));
+
+    // Ctrl+W closes the window.
+    QTest::keySequence(window.get(), QKeySequence::Close);
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace
