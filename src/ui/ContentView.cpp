@@ -181,6 +181,9 @@ QList<ContentView::SidebarSection> ContentView::sidebar() const
             source.kind == Source::Kind::safari && source.safariBookmarks.which == Source::SafariBookmarks::Case::none;
         if (!safariWithout)
             section.rows.append(bookmarksRow(QStringLiteral("Bookmarks"), source.id()));
+        // The row's text alone does not say whose History or Bookmarks it is.
+        for (SidebarRow& row : section.rows)
+            row.accessibleName = source.label() + u' ' + row.text;
         out.append(std::move(section));
     }
     return out;

@@ -46,6 +46,8 @@ public:
         // A bookmarks row carries "Export Bookmarks…", enabled while its source has bookmarks.
         bool isBookmarksRow = false;
         bool exportEnabled = false;
+        // What a screen reader says for a row of one source ("Chrome - Work History"); empty: the text.
+        QString accessibleName;
         bool operator==(const SidebarRow&) const = default;
     };
 

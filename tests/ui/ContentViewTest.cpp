@@ -125,6 +125,8 @@ TEST_F(ContentViewTest, SidebarListsTheLibraryThenEachSourceInTheUsersOrder)
             EXPECT_EQ(row.pane, expected[s].rows[r].pane) << expected[s].header << " " << r;
             EXPECT_EQ(row.isBookmarksRow, row.pane.kind == Pane::Case::bookmarks);
             EXPECT_EQ(row.exportEnabled, expected[s].rows[r].exports) << expected[s].header << " " << r;
+            // A source's rows tell a screen reader whose they are; the library's need no more than their text.
+            EXPECT_EQ(text(row.accessibleName), s == 0 ? std::string() : expected[s].header + " " + text(row.text));
         }
     }
 
