@@ -17,7 +17,7 @@ HistoryModel::HistoryModel(HistoryTable& table, Library& library, QObject* paren
 ColumnSpec HistoryModel::spec(HistoryColumn column)
 {
     switch (column) {
-    case HistoryColumn::title: return {QStringLiteral("title"), tr("Title"), 160, 320, false};
+    case HistoryColumn::title: return {QStringLiteral("title"), tr("Title"), 160, 320, false, true};
     case HistoryColumn::url: return {QStringLiteral("url"), tr("URL"), 160, 320, true};
     case HistoryColumn::lastVisit: return {QStringLiteral("lastVisited"), tr("Last Visited"), 120, 150, true};
     case HistoryColumn::visitCount: return {QStringLiteral("visits"), tr("Visits"), 44, 56, true};

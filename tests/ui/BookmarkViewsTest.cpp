@@ -273,7 +273,8 @@ TEST_F(BookmarkViews, TheTreesColumnLayoutSurvivesAnotherSourceAndAReload)
         const ColumnCustomization stored = ColumnLayout::load(ColumnLayout::bookmarkTreeKey, defaults());
         EXPECT_FALSE(stored.columns.value(u"url"_s).shown) << when;
         EXPECT_EQ(stored.columns.value(u"added"_s).width, 133) << when;
-        EXPECT_EQ(stored.columns.value(u"title"_s).width, tree.view().header()->sectionSize(0)) << when;
+        // Title, never sized by the user, keeps taking the spare width.
+        EXPECT_FALSE(stored.columns.value(u"title"_s).width.has_value()) << when;
     };
     {
         BookmarkTreeView tree(*library, chrome.id(), defaults());

@@ -237,6 +237,47 @@ TEST_F(HistoryViewOnScreen, TheCopyShortcutCopiesTheSelectedRowsURLsAsTheMenuDoe
     EXPECT_EQ(QGuiApplication::clipboard()->text(), rows[0].url + u'\n' + rows[2].url);
 }
 
+TEST_F(HistoryViewOnScreen, TitleTakesTheSpareWidthUntilTheUserSizesIt)
+{
+    const auto shownWidth = [](QHeaderView* header) {
+        int sum = 0;
+        for (int logical = 0; logical < header->count(); ++logical)
+            if (!header->isSectionHidden(logical))
+                sum += header->sectionSize(logical);
+        return sum;
+    };
+    {
+        std::unique_ptr<HistoryView> view = makeView();
+        view->resize(1600, 600);
+        QHeaderView* header = view->view().header();
+        ASSERT_TRUE(EventWait::until([&] { return header->width() > 1400; }));
+        // No blank beyond the last column; the others keep their ideal widths.
+        EXPECT_EQ(shownWidth(header), header->width());
+        EXPECT_GT(header->sectionSize(0), 320);
+        EXPECT_EQ(header->sectionSize(1), 320);
+        // Hiding a column gives its room to Title too.
+        QMenu menu;
+        view->header().fillMenu(menu);
+        menu.actions()[1]->toggle();
+        EXPECT_EQ(shownWidth(header), header->width());
+        // Narrower than the columns' ideal widths: Title keeps its own, and the table scrolls.
+        view->resize(500, 600);
+        ASSERT_TRUE(EventWait::until([&] { return header->width() < 500; }));
+        EXPECT_EQ(header->sectionSize(0), 320);
+
+        // Once the user sizes Title, that width holds, also in a wider window.
+        header->resizeSection(0, 400);
+        view->resize(1600, 600);
+        ASSERT_TRUE(EventWait::until([&] { return header->width() > 1400; }));
+        EXPECT_EQ(header->sectionSize(0), 400);
+    }
+    std::unique_ptr<HistoryView> again = makeView();
+    again->resize(1600, 600);
+    QHeaderView* header = again->view().header();
+    ASSERT_TRUE(EventWait::until([&] { return header->width() > 1400; }));
+    EXPECT_EQ(header->sectionSize(0), 400);
+}
+
 TEST_F(HistoryViewOnScreen, EveryRowIsAsHighAsItsIconInEveryGrouping)
 {
     std::unique_ptr<HistoryView> view = makeView();
