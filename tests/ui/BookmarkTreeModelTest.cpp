@@ -80,8 +80,13 @@ TEST_F(BookmarkTreeModelTest, RowsFollowTheSortedTreeThroughReSortsReloadsAndSou
 
     // Another source shows at once in the browsers' order, then sorted; the order holds at the top too:
     // the source folders by title, backwards.
+    QStringList shapes; // as the model stood after each change of rows (the sort may end at once)
+    const QMetaObject::Connection seen =
+        QObject::connect(&logic, &BookmarkTree::rowsChanged, &model, [&] { shapes.append(shape(model)); });
     logic.setSourceID(std::nullopt);
-    EXPECT_EQ(shape(model), u"Chrome - Default[Bar[Beta Deep[Charlie] Alpha] Empty[] Top] Chrome - Work[Work]"_s);
+    ASSERT_FALSE(shapes.isEmpty());
+    EXPECT_EQ(shapes.first(), u"Chrome - Default[Bar[Beta Deep[Charlie] Alpha] Empty[] Top] Chrome - Work[Work]"_s);
+    QObject::disconnect(seen);
     EXPECT_TRUE(EventWait::until([&] {
         return shape(model) == u"Chrome - Work[Work] Chrome - Default[Empty[] Bar[Deep[Charlie] Beta Alpha] Top]"_s;
     }));
