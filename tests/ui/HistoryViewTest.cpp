@@ -288,8 +288,9 @@ TEST_F(HistoryViewOnScreen, EveryRowIsAsHighAsItsIconInEveryGrouping)
     for (const Grouping grouping : {Grouping::none, Grouping::day, Grouping::site}) {
         QSignalSpy published(&view->table(), &HistoryTable::published);
         view->setInputs({std::nullopt, QString(), std::nullopt, grouping});
-        if (grouping != Grouping::none)
+        if (grouping != Grouping::none) {
             ASSERT_TRUE(EventWait::until([&] { return !published.isEmpty(); }));
+        }
         const QModelIndex row = view->model().indexOfPosition(0);
         ASSERT_TRUE(row.data(Qt::DecorationRole).isValid());
         const int height = table.visualRect(row).height();
@@ -297,8 +298,9 @@ TEST_F(HistoryViewOnScreen, EveryRowIsAsHighAsItsIconInEveryGrouping)
         if (!flat)
             flat = height;
         EXPECT_EQ(height, *flat) << static_cast<int>(grouping);
-        if (grouping != Grouping::none)
+        if (grouping != Grouping::none) {
             EXPECT_EQ(table.visualRect(view->model().indexOfSection(0)).height(), *flat);
+        }
     }
 }
 
