@@ -6,6 +6,7 @@
 #include "library/BookmarkExport.h"
 #include "library/Library.h"
 #include "platform/AccessRefusal.h"
+#include "platform/LocaleTimes.h"
 #include "platform/StandardOutput.h"
 #include "sources/BrowserWatcher.h"
 
@@ -35,7 +36,7 @@ void printLine(const QString& text)
 // Numeric date and short time, in the user's locale and time zone.
 QString dateText(const QDateTime& date)
 {
-    return QLocale::system().toString(date.toLocalTime(), QLocale::ShortFormat);
+    return LocaleTimes::numericDateTime(date.toLocalTime(), QLocale::system());
 }
 
 // The time with seconds and without a date or time zone, in the user's locale.

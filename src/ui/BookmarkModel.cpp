@@ -16,7 +16,7 @@ BookmarkModel::BookmarkModel(BookmarkTable& table, const Library& library, QObje
 ColumnSpec BookmarkModel::spec(BookmarkColumn column)
 {
     switch (column) {
-    case BookmarkColumn::title: return {QStringLiteral("title"), tr("Title"), 160, 280, false};
+    case BookmarkColumn::title: return {QStringLiteral("title"), tr("Title"), 160, 280, false, true};
     case BookmarkColumn::url: return {QStringLiteral("url"), tr("URL"), 160, 300, true};
     case BookmarkColumn::folder: return {QStringLiteral("folder"), tr("Folder"), 100, 180, true};
     case BookmarkColumn::dateAdded: return {QStringLiteral("added"), tr("Added"), 80, 100, true};

@@ -34,6 +34,8 @@ BookmarkTableView::BookmarkTableView(const Library& library, BookmarkTable::Inpu
         view_, SectionedModel::rowIDRole, [this]() -> const QSet<QString>& { return table_.selection(); },
         [this](QSet<QString> ids) { table_.setSelection(std::move(ids)); }, this);
     connect(view_, &SectionedTableView::primaryAction, this, [this](const QSet<QString>& ids) { table_.open(ids); });
+    connect(view_, &SectionedTableView::copyRequested, this,
+            [this](const QSet<QString>& ids) { LinkMenu::copy(table_.menuArguments(ids).items); });
     connect(view_, &SectionedTableView::menuRequested, this, &BookmarkTableView::showMenu);
     showSortIndicator();
 }

@@ -18,7 +18,7 @@ BookmarkTree::BookmarkTree(const Library& library, std::optional<QString> source
         resort();
     });
     // The all-sources tree lists the sources in the user's order.
-    connect(&library_, &Library::sourceOrderChanged, this, &BookmarkTree::resort);
+    connect(&library_, &Library::sourceOrderChanged, this, [this] { resort(); });
     rows_ = library_.bookmarkTree(sourceID_);
     count();
     // The first count is there at once; its report waits until the owner has connected.
@@ -32,7 +32,8 @@ void BookmarkTree::setSourceID(std::optional<QString> sourceID)
         return;
     sourceID_ = std::move(sourceID);
     count();
-    resort();
+    // The rows on screen are never another source's, not even while a sort runs.
+    resort(true);
 }
 
 void BookmarkTree::setOrder(Order order)
@@ -93,15 +94,16 @@ QFuture<QList<BookmarkNode>> sortedOnPool(QThreadPool* pool, QList<BookmarkNode>
 }
 } // namespace
 
-void BookmarkTree::resort()
+void BookmarkTree::resort(bool atOnce)
 {
     QList<BookmarkNode> nodes = library_.bookmarkTree(sourceID_);
     const TaskToken::Ticket ticket = token_.next();
-    if (order_.isEmpty()) {
-        // Nothing to sort: the browsers' order at once.
-        rows_ = std::move(nodes);
+    if (order_.isEmpty() || atOnce) {
+        // Nothing to sort, or rows that must show now: the browsers' order at once.
+        rows_ = nodes;
         Q_EMIT rowsChanged();
-        return;
+        if (order_.isEmpty())
+            return;
     }
     // Sorting every title of a large tree takes long enough to be felt; the window keeps the rows it has.
     sortOnPool(std::move(nodes), order_, ticket);

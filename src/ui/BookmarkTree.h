@@ -73,8 +73,10 @@ public:
     // The nodes at every level sorted by order: folders before links, each by the comparators in turn,
     // ties keeping the browser's order. An empty order leaves every level as the browser keeps it.
     static QList<BookmarkNode> sorted(QList<BookmarkNode> nodes, const Order& order);
-    // The rows as drawn: the library's tree for sourceID, sorted by order. A new source, order or snapshot
-    // shows at once in the browsers' order; sorted, it comes from the pool, and the newest request wins.
+    // The rows as drawn: the library's tree for sourceID, sorted by order. Without an order every change
+    // shows at once. With one, the sorted tree comes from the pool and the newest request wins; a new
+    // source shows at once in the browsers' order until then, while a new order or snapshot keeps the
+    // rows on screen.
     const QList<BookmarkNode>& rows() const { return rows_; }
 
     // The links among ids, in the order of the snapshot's flat list; folders add nothing.
@@ -98,8 +100,9 @@ Q_SIGNALS:
 private:
     // Counts again when the source or the library's generation changed since the last count.
     void count();
-    // Takes the library's tree for sourceID and publishes it sorted by order.
-    void resort();
+    // Takes the library's tree for sourceID and publishes it sorted by order; atOnce publishes it in the
+    // browsers' order first, for the sorted tree to replace.
+    void resort(bool atOnce = false);
     QCoro::Task<> sortOnPool(QList<BookmarkNode> nodes, Order order, TaskToken::Ticket ticket);
 
     const Library& library_;

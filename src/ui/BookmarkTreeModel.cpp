@@ -163,7 +163,7 @@ QVariant BookmarkTreeModel::headerData(int section, Qt::Orientation orientation,
 QList<ColumnSpec> BookmarkTreeModel::columnSpecs()
 {
     return {
-        {QStringLiteral("title"), tr("Title"), 200, 340, false},
+        {QStringLiteral("title"), tr("Title"), 200, 340, false, true},
         {QStringLiteral("url"), tr("URL"), 160, 320, true},
         {QStringLiteral("added"), tr("Added"), 80, 100, true},
     };

@@ -42,6 +42,8 @@ BookmarkTreeView::BookmarkTreeView(const Library& library, std::optional<QString
         view_, BookmarkTreeModel::idRole, [this]() -> const QSet<QString>& { return tree_.selection(); },
         [this](QSet<QString> ids) { tree_.setSelection(std::move(ids)); }, this);
     connect(view_, &SectionedTableView::primaryAction, this, [this](const QSet<QString>& ids) { tree_.open(ids); });
+    connect(view_, &SectionedTableView::copyRequested, this,
+            [this](const QSet<QString>& ids) { LinkMenu::copy(tree_.menuArguments(ids).items); });
     connect(view_, &SectionedTableView::menuRequested, this, &BookmarkTreeView::showMenu);
     applyExpansion();
     showSortIndicator();

@@ -1,6 +1,7 @@
 #include "ui/ColumnHeader.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
 
@@ -21,7 +22,68 @@ ColumnHeader::ColumnHeader(QHeaderView* header, QList<ColumnSpec> specs, QString
     connect(header_, &QHeaderView::sectionMoved, this, [this] { save(); });
     connect(header_, &QHeaderView::sectionClicked, this, &ColumnHeader::sortRequested);
     connect(header_, &QHeaderView::customContextMenuRequested, this, &ColumnHeader::showMenu);
+    header_->installEventFilter(this);
+    // The header forgets its sections when the model is reset, and may when the rows it maps its
+    // sections by go in a layout change (a reload, a source switched off). What it reports meanwhile is
+    // not the user's layout: nothing is saved, and the layout is put back once the model stands again.
+    // Connected after the header's own handlers, so these run after them.
+    if (QAbstractItemModel* model = header_->model()) {
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &ColumnHeader::replacing);
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &ColumnHeader::replacing);
+        connect(model, &QAbstractItemModel::modelReset, this, &ColumnHeader::replaced);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &ColumnHeader::replaced);
+    }
     setColumns(specs_);
+}
+
+void ColumnHeader::replacing()
+{
+    replacing_ = true;
+}
+
+void ColumnHeader::replaced()
+{
+    // With another number of columns the owner hands over the new ones (setColumns) next.
+    if (header_->count() != specs_.size())
+        return;
+    replacing_ = false;
+    if (layout() != shown_)
+        apply(shown_);
+    else
+        fit();
+}
+
+int ColumnHeader::fillColumn() const
+{
+    for (int logical = 0; logical < specs_.size(); ++logical)
+        if (specs_.at(logical).fills)
+            return logical;
+    return -1;
+}
+
+bool ColumnHeader::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == header_ && event->type() == QEvent::Resize)
+        fit();
+    return QObject::eventFilter(watched, event);
+}
+
+void ColumnHeader::fit()
+{
+    const int fill = fillColumn();
+    if (fill < 0 || fillSized_ || fitting_ || replacing_ || fill >= header_->count() || header_->isSectionHidden(fill))
+        return;
+    int others = 0;
+    for (int logical = 0; logical < header_->count(); ++logical)
+        if (logical != fill && !header_->isSectionHidden(logical))
+            others += header_->sectionSize(logical);
+    const ColumnSpec& spec = specs_.at(fill);
+    const int width = std::max(spec.ideal, header_->width() - others);
+    if (header_->sectionSize(fill) == width)
+        return;
+    fitting_ = true;
+    header_->resizeSection(fill, width);
+    fitting_ = false;
 }
 
 void ColumnHeader::setColumns(QList<ColumnSpec> specs)
@@ -31,6 +93,7 @@ void ColumnHeader::setColumns(QList<ColumnSpec> specs)
     for (const ColumnSpec& spec : specs_)
         minimum = std::min(minimum, spec.minimum);
     header_->setMinimumSectionSize(minimum);
+    replacing_ = false;
     apply(ColumnLayout::load(layoutKey_, defaults_));
 }
 
@@ -52,7 +115,11 @@ void ColumnHeader::apply(const ColumnCustomization& layout)
     std::stable_sort(places.begin(), places.end());
     for (int visual = 0; visual < places.size(); ++visual)
         header_->moveSection(header_->visualIndex(places.at(visual).second), visual);
+    const int fill = fillColumn();
+    fillSized_ = fill >= 0 && layout.columns.value(specs_.at(fill).id).width.has_value();
     applying_ = false;
+    shown_ = this->layout();
+    fit();
 }
 
 ColumnCustomization ColumnHeader::layout() const
@@ -60,7 +127,10 @@ ColumnCustomization ColumnHeader::layout() const
     ColumnCustomization layout;
     for (int logical = 0; logical < specs_.size(); ++logical) {
         const bool shown = !header_->isSectionHidden(logical);
-        const int width = shown ? header_->sectionSize(logical) : widths_.value(logical, specs_.at(logical).ideal);
+        std::optional<int> width = shown ? header_->sectionSize(logical) : widths_.value(logical, specs_.at(logical).ideal);
+        // A filling column the user never sized keeps taking what the others leave.
+        if (specs_.at(logical).fills && !fillSized_)
+            width.reset();
         layout.columns.insert(specs_.at(logical).id, {shown, width, header_->visualIndex(logical)});
     }
     return layout;
@@ -68,7 +138,7 @@ ColumnCustomization ColumnHeader::layout() const
 
 void ColumnHeader::save()
 {
-    if (applying_)
+    if (applying_ || replacing_)
         return;
     // Columns this table lacks now (Source, in one source's history) keep what was stored for them.
     ColumnCustomization stored = ColumnLayout::load(layoutKey_, defaults_);
@@ -76,19 +146,25 @@ void ColumnHeader::save()
     for (auto column = shown.columns.cbegin(); column != shown.columns.cend(); ++column)
         stored.columns.insert(column.key(), column.value());
     ColumnLayout::save(stored, layoutKey_, defaults_);
+    shown_ = shown;
     Q_EMIT layoutSaved();
 }
 
 void ColumnHeader::resized(int logical, int, int newSize)
 {
-    if (applying_ || logical < 0 || logical >= specs_.size() || header_->isSectionHidden(logical))
+    if (applying_ || replacing_ || logical < 0 || logical >= specs_.size() || header_->isSectionHidden(logical))
         return;
     if (newSize < specs_.at(logical).minimum) {
         header_->resizeSection(logical, specs_.at(logical).minimum);
         return; // the resize above reports again
     }
     widths_.insert(logical, newSize);
+    if (fitting_)
+        return;
+    if (specs_.at(logical).fills)
+        fillSized_ = true;
     save();
+    fit();
 }
 
 void ColumnHeader::setShown(int logical, bool shown)
@@ -101,6 +177,7 @@ void ColumnHeader::setShown(int logical, bool shown)
     header_->setSectionHidden(logical, !shown);
     applying_ = false;
     save();
+    fit();
 }
 
 void ColumnHeader::showSortIndicator(int logicalColumn, SortOrder order)

@@ -2,8 +2,9 @@
 // Wires a table's header to its column layout: applies the stored layout when the table is made, saves
 // it again after every change the user makes (resize, move, hide or show), offers a context menu with
 // one checkable entry per column (columns that cannot be hidden stay checked and disabled), keeps each
-// column at its minimum width, and turns header clicks into sort requests while the indicator shows
-// the leading sort column. The header never sorts anything itself.
+// column at its minimum width, gives the filling column (Title) the width the others leave until the user
+// sizes it, and turns header clicks into sort requests while the indicator shows the leading sort
+// column. The header never sorts anything itself.
 
 #include "ui/ColumnLayout.h"
 #include "ui/ColumnSpec.h"
@@ -11,6 +12,7 @@
 
 #include "library/Defaults.h"
 
+#include <QAbstractItemModel>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -48,6 +50,12 @@ private:
     void resized(int logical, int oldSize, int newSize);
     void setShown(int logical, bool shown);
     void showMenu(const QPoint& position);
+    void replacing();
+    void replaced();
+    // The filling column takes the spare width, unless the user has sized it.
+    void fit();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    int fillColumn() const;
 
     QHeaderView* header_;
     QList<ColumnSpec> specs_;
@@ -56,4 +64,11 @@ private:
     // The last width of each column while shown, for the columns hidden now.
     QHash<int, int> widths_;
     bool applying_ = false;
+    // From the moment the model starts to change until the header's layout is put back.
+    bool replacing_ = false;
+    // Whether the filling column has a width the user gave it (then kept like any other).
+    bool fillSized_ = false;
+    bool fitting_ = false;
+    // The layout last applied or saved: the one the header shows once the model stands again.
+    ColumnCustomization shown_;
 };

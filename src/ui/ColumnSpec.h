@@ -1,6 +1,7 @@
 #pragma once
 // One column of a table as its header shows it: the id its layout is kept under, the header text, its
-// widths and whether the user may hide it.
+// widths, whether the user may hide it, and whether it takes the width the others leave (until the
+// user gives it a width of their own).
 
 #include <QList>
 #include <QString>
@@ -11,6 +12,7 @@ struct ColumnSpec {
     int minimum = 40;
     int ideal = 100;
     bool hideable = true;
+    bool fills = false;
 };
 
 // The specs of a table's columns, in the order shown; spec gives one column's.

@@ -31,7 +31,19 @@ ContentView::ContentView(Library& library, Defaults defaults, QObject* parent)
 {
     connect(&library_, &Library::snapshotChanged, this, &ContentView::sourcesMayHaveChanged);
     connect(&library_, &Library::sourceOrderChanged, this, &ContentView::sourcesMayHaveChanged);
-    connect(&library_, &Library::lastLoadedChanged, this, &ContentView::changed);
+    connect(&library_, &Library::lastLoadedChanged, this, &ContentView::loaded);
+}
+
+void ContentView::loaded()
+{
+    // A count from before the first load ended counts an older snapshot's rows, which the table is about
+    // to replace: until it does, the subtitle claims nothing.
+    if (!firstLoadEnded_ && library_.lastLoaded().isValid()) {
+        firstLoadEnded_ = true;
+        if (countGeneration_ < library_.generation())
+            rowCount_.reset();
+    }
+    Q_EMIT changed();
 }
 
 void ContentView::sourcesMayHaveChanged()
@@ -62,8 +74,9 @@ void ContentView::setSearch(const QString& search)
     Q_EMIT changed();
 }
 
-void ContentView::setRowCount(int count)
+void ContentView::setRowCount(std::optional<int> count)
 {
+    countGeneration_ = library_.generation();
     if (count == rowCount_)
         return;
     rowCount_ = count;
@@ -168,6 +181,9 @@ QList<ContentView::SidebarSection> ContentView::sidebar() const
             source.kind == Source::Kind::safari && source.safariBookmarks.which == Source::SafariBookmarks::Case::none;
         if (!safariWithout)
             section.rows.append(bookmarksRow(QStringLiteral("Bookmarks"), source.id()));
+        // The row's text alone does not say whose History or Bookmarks it is.
+        for (SidebarRow& row : section.rows)
+            row.accessibleName = source.label() + u' ' + row.text;
         out.append(std::move(section));
     }
     return out;
@@ -260,9 +276,12 @@ QString ContentView::subtitle() const
         if (problem != library_.snapshot().problems.cend())
             return problem->join(u'\n');
     }
+    // Nothing to describe: no pane, or no rows counted yet.
+    if (!pane_ || !rowCount_)
+        return {};
     const QString count =
-        LocaleNumbers::format(rowCount_) + (rowCount_ == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
-    if (!pane_ || pane_->kind == Pane::Case::bookmarks)
+        LocaleNumbers::format(*rowCount_) + (*rowCount_ == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+    if (pane_->kind == Pane::Case::bookmarks)
         return count;
     const bool filtered = site_ || !trimmedSearch(search_).isEmpty();
     const bool noted = filtered ? isCapped_ : holdsLatestOnly(*pane_);

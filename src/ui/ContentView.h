@@ -46,6 +46,8 @@ public:
         // A bookmarks row carries "Export Bookmarks…", enabled while its source has bookmarks.
         bool isBookmarksRow = false;
         bool exportEnabled = false;
+        // What a screen reader says for a row of one source ("Chrome - Work History"); empty: the text.
+        QString accessibleName;
         bool operator==(const SidebarRow&) const = default;
     };
 
@@ -72,9 +74,10 @@ public:
     void setPane(std::optional<Pane> pane);
     QString search() const { return search_; }
     void setSearch(const QString& search);
-    // The tables write these; they hold their last value until written again.
-    int rowCount() const { return rowCount_; }
-    void setRowCount(int count);
+    // The tables write these; they hold their last value until written again. No count: no table has
+    // counted the rows on screen yet (a table just made, or a count from before the first load ended).
+    std::optional<int> rowCount() const { return rowCount_; }
+    void setRowCount(std::optional<int> count);
     bool isCapped() const { return isCapped_; }
     void setIsCapped(bool capped);
     bool isReloading() const { return isReloading_; }
@@ -135,6 +138,7 @@ private:
     };
     const Counts& counts() const;
     void sourcesMayHaveChanged();
+    void loaded();
     std::optional<Source> paneSource() const;
     void storeGrouping(Grouping& field, QLatin1StringView key, Grouping value);
 
@@ -142,7 +146,10 @@ private:
     Defaults defaults_;
     std::optional<Pane> pane_ = Pane::history();
     QString search_;
-    int rowCount_ = 0;
+    std::optional<int> rowCount_;
+    // The library's generation when the count was written.
+    qint64 countGeneration_ = 0;
+    bool firstLoadEnded_ = false;
     bool isCapped_ = false;
     bool isReloading_ = false;
     std::optional<ExportRequest> exporting_;

@@ -21,6 +21,13 @@ qint64 startOf(const QDate& day)
 }
 
 // The section starts before the months, latest first; the first one a visit lies at or after wins.
+// The month's name as it stands alone (not the form a date's day governs, as in Russian or Polish) and
+// its year.
+QString monthTitle(const QDate& month, const QLocale& locale)
+{
+    return locale.standaloneMonthName(month.month(), QLocale::LongFormat) + u' ' + locale.toString(month, u"yyyy");
+}
+
 std::array<Bound, 5> bounds(const QDateTime& now, const QLocale& locale)
 {
     const QDate day = now.toLocalTime().date();
@@ -61,7 +68,7 @@ QList<RowGroup<HistoryItem>> dayGroups(const QList<HistoryItem>& items, bool new
             if (month == months.constEnd()) {
                 const QDate first(date.year(), date.month(), 1);
                 month = months.insert(date.year() * 12 + date.month(),
-                                      {startOf(first), locale.toString(first, u"MMMM yyyy")});
+                                      {startOf(first), monthTitle(first, locale)});
             }
             start = month->start;
             title = month->title;

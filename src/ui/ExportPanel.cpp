@@ -58,7 +58,7 @@ bool ExportPanel::exportNow() const
     const BookmarkExport chosen = format();
     const QList<BookmarkNode> tree = library_.bookmarkTree(sourceID_);
     const QString name = BookmarkExport::fileName(library_.source(sourceID_));
-    return BookmarkSave::save(chosen, tree, flat(), name);
+    return BookmarkSave::save(chosen, tree, flat(), name, defaults_);
 }
 
 ExportPanel::FormatText ExportPanel::text(BookmarkExport format)

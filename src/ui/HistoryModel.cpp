@@ -5,6 +5,7 @@
 #include "ui/SourceLabel.h"
 
 #include "library/Library.h"
+#include "platform/LocaleTimes.h"
 
 #include <QRegularExpression>
 
@@ -16,7 +17,7 @@ HistoryModel::HistoryModel(HistoryTable& table, Library& library, QObject* paren
 ColumnSpec HistoryModel::spec(HistoryColumn column)
 {
     switch (column) {
-    case HistoryColumn::title: return {QStringLiteral("title"), tr("Title"), 160, 320, false};
+    case HistoryColumn::title: return {QStringLiteral("title"), tr("Title"), 160, 320, false, true};
     case HistoryColumn::url: return {QStringLiteral("url"), tr("URL"), 160, 320, true};
     case HistoryColumn::lastVisit: return {QStringLiteral("lastVisited"), tr("Last Visited"), 120, 150, true};
     case HistoryColumn::visitCount: return {QStringLiteral("visits"), tr("Visits"), 44, 56, true};
@@ -40,7 +41,7 @@ QString HistoryModel::lastVisitedText(const QDateTime& when, const QLocale& loca
     static const QRegularExpression weekday(QStringLiteral("dddd[,.]?\\s*|[,.]?\\s*dddd"));
     date.remove(weekday);
     date.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    return locale.toString(when, date.trimmed() + u' ' + locale.timeFormat(QLocale::ShortFormat));
+    return locale.toString(when, date.trimmed() + u' ' + LocaleTimes::shortTimeFormat(locale));
 }
 
 QVariant HistoryModel::rowData(qsizetype position, int column, int role) const

@@ -88,6 +88,10 @@ public:
     // A header click: the column leads; a second click on the leading column reverses it.
     void sortBy(HistoryColumn column);
 
+    // The selected rows by id; ids of rows not shown stay, and select their row when it comes back.
+    const QSet<QString>& selection() const { return selection_; }
+    void setSelection(QSet<QString> selection) { selection_ = std::move(selection); }
+
     // The published state: the rows in order, their sections (empty: a flat list), and what the window's
     // subtitle shows.
     const QList<HistoryItem>& rows() const { return rows_; }
@@ -132,6 +136,7 @@ private:
     Inputs inputs_;
     Options options_;
     Order order_;
+    QSet<QString> selection_;
 
     QList<HistoryItem> rows_;
     QList<RowGroup<HistoryItem>> groups_;

@@ -2,6 +2,7 @@
 
 #include "ui/ColumnHeaderSync.h"
 #include "ui/LinkMenuPopup.h"
+#include "ui/RowSelection.h"
 #include "ui/SectionedTableView.h"
 
 #include <QHeaderView>
@@ -29,7 +30,12 @@ HistoryView::HistoryView(Library& library, HistoryTable::Mode mode, HistoryTable
     connect(&table_, &HistoryTable::published, this, &HistoryView::published);
     connect(&table_, &HistoryTable::rowCountChanged, this, &HistoryView::rowCountChanged);
     connect(&table_, &HistoryTable::isCappedChanged, this, &HistoryView::isCappedChanged);
+    new RowSelection(
+        view_, SectionedModel::rowIDRole, [this]() -> const QSet<QString>& { return table_.selection(); },
+        [this](QSet<QString> ids) { table_.setSelection(std::move(ids)); }, this);
     connect(view_, &SectionedTableView::primaryAction, this, [this](const QSet<QString>& ids) { table_.open(ids); });
+    connect(view_, &SectionedTableView::copyRequested, this,
+            [this](const QSet<QString>& ids) { LinkMenu::copy(table_.menuArguments(ids).items); });
     connect(view_, &SectionedTableView::menuRequested, this, &HistoryView::showMenu);
     showSortIndicator();
 }

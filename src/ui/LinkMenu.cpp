@@ -66,7 +66,7 @@ QList<LinkMenuEntry> LinkMenu::entries() const
     }
     list.append(LinkMenuEntry::divider());
     const QString copyText = links.size() == 1 ? tr("Copy URL") : tr("Copy %1 URLs").arg(links.size());
-    list.append(entry(copyText, true, [urls] { copy(urls); }));
+    list.append(entry(copyText, true, [links] { copy(links); }));
 
     if (const std::optional<QString> site = oneSite(links)) {
         list.append(LinkMenuEntry::divider());
@@ -93,6 +93,14 @@ void LinkMenu::addTo(QMenu& menu) const
                 run();
         });
     }
+}
+
+void LinkMenu::copy(const QList<LinkItem>& items)
+{
+    QStringList urls;
+    for (const LinkItem& item : items)
+        urls.append(item.url);
+    copy(urls);
 }
 
 void LinkMenu::copy(const QStringList& urls)

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QShortcut>
 #include <QToolButton>
 
 MainToolbar::MainToolbar(ContentView& view, QWidget* parent) : QToolBar(parent), view_(view)
@@ -25,12 +26,14 @@ MainToolbar::MainToolbar(ContentView& view, QWidget* parent) : QToolBar(parent),
     groupByButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     groupByButton_->setPopupMode(QToolButton::InstantPopup);
     groupByButton_->setMenu(groupByMenu_);
+    groupByButton_->setAccessibleName(tr("Group By"));
     groupBy_ = addWidget(groupByButton_);
 
     reloadIcon_ = Symbols::icon(QStringLiteral("arrow.clockwise"));
     reload_ = addAction(reloadIcon_, tr("Reload"));
     reload_->setObjectName(QStringLiteral("reload"));
     connect(reload_, &QAction::triggered, this, [this] { view_.reload(); });
+    widgetForAction(reload_)->setAccessibleName(tr("Reload"));
     turning_.setStartValue(0.0);
     turning_.setEndValue(360.0);
     turning_.setDuration(1000);
@@ -41,6 +44,7 @@ MainToolbar::MainToolbar(ContentView& view, QWidget* parent) : QToolBar(parent),
     export_ = addAction(Symbols::icon(QStringLiteral("square.and.arrow.up")), tr("Export Bookmarks"));
     export_->setObjectName(QStringLiteral("exportBookmarks"));
     connect(export_, &QAction::triggered, this, [this] { view_.exportPane(); });
+    widgetForAction(export_)->setAccessibleName(tr("Export Bookmarks"));
 
     auto* spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -50,10 +54,25 @@ MainToolbar::MainToolbar(ContentView& view, QWidget* parent) : QToolBar(parent),
     search_->setObjectName(QStringLiteral("search"));
     search_->setPlaceholderText(tr("Title or URL"));
     search_->setClearButtonEnabled(true);
+    search_->setAccessibleName(tr("Search"));
+    search_->setAccessibleDescription(tr("Title or URL"));
+    // The field's own clear button says what it does.
+    for (QToolButton* button : search_->findChildren<QToolButton*>()) {
+        button->setAccessibleName(tr("Clear Search"));
+        button->setToolTip(tr("Clear Search"));
+    }
+    // Escape empties the field, as search fields of the desktop do.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), search_);
+    escape->setContext(Qt::WidgetShortcut);
+    connect(escape, &QShortcut::activated, search_, &QLineEdit::clear);
     search_->setMinimumWidth(240);
     search_->setMaximumWidth(360);
     addWidget(search_);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { view_.setSearch(text); });
+
+    // The button Qt adds for the items a narrow window cannot show.
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("More Toolbar Items"));
 
     render();
 }

@@ -73,6 +73,18 @@ MainWindow::MainWindow(Library& library, Defaults defaults, std::unique_ptr<Sett
         toolbar_->searchField()->selectAll();
     });
 
+    // Ctrl+W closes the window, as every window of the desktop does.
+    auto* close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+    // Reload answers the desktop's refresh key (F5) too. The menu bar's Reload holds Ctrl+R; a second
+    // shortcut with the same keys would make both ambiguous, so that binding is left to the menu.
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Refresh)) {
+        if (keys == QKeySequence(Qt::CTRL | Qt::Key_R))
+            continue;
+        auto* refresh = new QShortcut(keys, this);
+        connect(refresh, &QShortcut::activated, toolbar_->reloadAction(), &QAction::trigger);
+    }
+
     connect(sidebar_, &Sidebar::paneChosen, &view_, &ContentView::setPane);
     connect(sidebar_, &Sidebar::exportRequested, this,
             [this](const std::optional<QString>& id) { view_.setExporting(ExportRequest{id}); });
@@ -142,6 +154,8 @@ void MainWindow::showDetail(const ContentView::Detail& detail)
             return;
         }
     }
+    // A new table has counted nothing yet; the tree counts at once.
+    view_.setRowCount(std::nullopt);
     QWidget* next = nullptr;
     switch (detail.kind) {
     case Kind::placeholder:

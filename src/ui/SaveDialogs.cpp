@@ -33,6 +33,8 @@ std::optional<QString> runFileDialog(const SavePrompt& prompt)
     dialog.setMimeTypeFilters({prompt.mimeType});
     const QString suffix = QMimeDatabase().mimeTypeForName(prompt.mimeType).preferredSuffix();
     dialog.setDefaultSuffix(suffix);
+    if (!prompt.folder.isEmpty())
+        dialog.setDirectory(prompt.folder);
     dialog.selectFile(suffix.isEmpty() ? prompt.suggestedName : prompt.suggestedName + u'.' + suffix);
     bringForwardWhenShown(dialog);
     if (dialog.exec() != QDialog::Accepted)

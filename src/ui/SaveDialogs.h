@@ -11,6 +11,7 @@
 struct SavePrompt {
     QString suggestedName; // without extension; the dialog adds the file type's own
     QString mimeType;      // the one file type offered
+    QString folder;        // where the dialog opens; empty: the dialog's own choice
 };
 
 struct SaveDialogs {

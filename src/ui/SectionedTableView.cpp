@@ -2,8 +2,35 @@
 
 #include "ui/SectionedModel.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Uniform row heights take the first row's height, and the first row may be a section header without an
+// icon: every row is made as high as a row with an icon of the view's size.
+class IconRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem withIcon = option;
+        initStyleOption(&withIcon, index);
+        withIcon.features |= QStyleOptionViewItem::HasDecoration;
+        withIcon.decorationSize = option.decorationSize;
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        size.setHeight(
+            std::max(size.height(), style->sizeFromContents(QStyle::CT_ItemViewItem, &withIcon, QSize(), widget).height()));
+        return size;
+    }
+};
+
+} // namespace
 
 SectionedTableView::SectionedTableView(QWidget* parent) : QTreeView(parent)
 {
@@ -13,6 +40,7 @@ SectionedTableView::SectionedTableView(QWidget* parent) : QTreeView(parent)
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);
     setUniformRowHeights(true);
+    setItemDelegate(new IconRowDelegate(this));
     setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -76,6 +104,14 @@ QSet<QString> SectionedTableView::idsFor(const QModelIndex& clicked) const
 
 void SectionedTableView::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Copy)) {
+        // The rows, not the text of the current cell.
+        const QSet<QString> ids = selectedIDs();
+        if (!ids.isEmpty())
+            Q_EMIT copyRequested(ids);
+        event->accept();
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         const QSet<QString> ids = selectedIDs();

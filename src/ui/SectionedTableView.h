@@ -2,7 +2,7 @@
 // The tree view the flat tables use over a SectionedModel: sections span the columns and stay
 // expanded, several rows can be selected, and Return or a double click asks for the primary action.
 // Both the primary action and the context menu act on the clicked row alone when it is not selected,
-// else on the whole selection; they receive the row ids.
+// else on the whole selection; they receive the row ids. The copy shortcut copies the selected rows.
 
 #include <QSet>
 #include <QString>
@@ -22,6 +22,8 @@ public:
 Q_SIGNALS:
     void primaryAction(const QSet<QString>& ids);
     void menuRequested(const QSet<QString>& ids, const QPoint& globalPosition);
+    // The copy shortcut, for the selected rows.
+    void copyRequested(const QSet<QString>& ids);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -4,6 +4,7 @@
 #include "ui/GeneralSettingsTab.h"
 #include "ui/Symbols.h"
 
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -27,6 +28,8 @@ SettingsView::SettingsView(GeneralSettings& general, Library& library, QWidget* 
     layout->addWidget(pages_);
     setFixedWidth(420);
     connect(tabs_, &QTabBar::currentChanged, this, &SettingsView::showTab);
+    auto* close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
     showTab(0);
 }
 

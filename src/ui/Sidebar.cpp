@@ -2,9 +2,35 @@
 
 #include "ui/Symbols.h"
 
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
 namespace {
 constexpr int rowRole = Qt::UserRole;
-}
+
+// The styles mark the current row of a focused list only after a Tab, and not at all when it is the
+// selected row: a ring round it shows where the keyboard is while the sidebar has the focus.
+class FocusRingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Highlight), 1.5));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 3, 3);
+        painter->restore();
+    }
+};
+} // namespace
 
 Sidebar::Sidebar(QWidget* parent) : QListWidget(parent)
 {
@@ -16,6 +42,7 @@ Sidebar::Sidebar(QWidget* parent) : QListWidget(parent)
     setIconSize(QSize(16, 16));
     setSpacing(1);
     setViewportMargins(4, 4, 4, 4);
+    setItemDelegate(new FocusRingDelegate(this));
     connect(this, &QListWidget::itemSelectionChanged, this, &Sidebar::selectionChanged);
     connect(this, &QWidget::customContextMenuRequested, this, &Sidebar::showMenu);
 }
@@ -49,6 +76,8 @@ void Sidebar::show(const QList<ContentView::SidebarSection>& sections, const std
             for (const ContentView::SidebarRow& row : section.rows) {
                 auto* item = new QListWidgetItem(Symbols::icon(row.symbol), row.text, this);
                 item->setData(rowRole, rows_.size());
+                if (!row.accessibleName.isEmpty())
+                    item->setData(Qt::AccessibleTextRole, row.accessibleName);
                 rows_.append(row);
             }
         }
@@ -61,6 +90,30 @@ void Sidebar::show(const QList<ContentView::SidebarSection>& sections, const std
         clearSelection();
     }
     rendering_ = false;
+}
+
+bool Sidebar::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // A section header too long for the sidebar's width shows its whole text.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QListWidgetItem* under = itemAt(help->pos());
+        if (under && !rowOf(under) && isCutShort(under))
+            QToolTip::showText(help->globalPos(), under->text(), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QListWidget::viewportEvent(event);
+}
+
+bool Sidebar::isCutShort(const QListWidgetItem* header) const
+{
+    const QFontMetrics metrics(header->font());
+    // The styles keep the focus frame's margin and one pixel clear on each side of an item's text.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int room = visualItemRect(header).width() - 2 * margin;
+    return metrics.horizontalAdvance(header->text()) > room;
 }
 
 QListWidgetItem* Sidebar::itemFor(const Pane& pane) const

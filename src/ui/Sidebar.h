@@ -24,6 +24,11 @@ public:
     std::unique_ptr<QMenu> menuFor(const QListWidgetItem* item);
 
     QSize sizeHint() const override;
+    // Whether a section header's text does not fit the sidebar's width (it then shows as a tooltip).
+    bool isCutShort(const QListWidgetItem* header) const;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
 
 Q_SIGNALS:
     // The user selected a row, or cleared the selection (none).

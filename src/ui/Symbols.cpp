@@ -210,6 +210,10 @@ public:
         QColor color = color_.isValid() ? color_ : Symbols::color(tone_, mode);
         if (color_.isValid() && mode == QIcon::Disabled)
             color.setAlphaF(color.alphaF() * 0.4f);
+        // On a selected row a fixed colour may be the selection's own (the accent): the selection's text
+        // colour keeps the symbol visible there.
+        if (color_.isValid() && mode == QIcon::Selected)
+            color = QGuiApplication::palette().color(QPalette::HighlightedText);
         const qreal side = std::min(rect.width(), rect.height());
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);

@@ -89,13 +89,14 @@ protected:
 
     // The program, or another that starts it; stdout goes to a pipe unless a file is given.
     static QProcess* start(const QStringList& arguments, const QString& outputFile = {},
-                           const QString& program = QStringLiteral(PELLORY_BINARY))
+                           const QString& program = QStringLiteral(PELLORY_BINARY),
+                           const QString& locale = QStringLiteral("en_US.UTF-8"))
     {
         auto* process = new QProcess;
         if (!outputFile.isEmpty())
             process->setStandardOutputFile(outputFile);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        environment.insert(QStringLiteral("LC_ALL"), locale);
         environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -105,9 +106,10 @@ protected:
         return process;
     }
 
-    static Run run(const QStringList& arguments, const QString& program = QStringLiteral(PELLORY_BINARY))
+    static Run run(const QStringList& arguments, const QString& program = QStringLiteral(PELLORY_BINARY),
+                   const QString& locale = QStringLiteral("en_US.UTF-8"))
     {
-        std::unique_ptr<QProcess> process(start(arguments, {}, program));
+        std::unique_ptr<QProcess> process(start(arguments, {}, program, locale));
         EXPECT_TRUE(process->waitForFinished(60000));
         const QString output = QString::fromUtf8(process->readAllStandardOutput());
         QStringList lines = output.split(u'\n');
@@ -285,6 +287,22 @@ TEST_F(CommandLineModesTest, SearchSiteAndTop)
         const auto [lines, last] = split(result);
         EXPECT_EQ(lines, c.lines) << result.output.toStdString();
         EXPECT_EQ(last, QString::fromUtf16(c.last)) << result.output.toStdString();
+    }
+}
+
+TEST_F(CommandLineModesTest, DatesUnderTheCLocalesAreNumericWithHoursAndMinutes)
+{
+    for (const QString& locale : {QStringLiteral("C"), QStringLiteral("C.UTF-8")}) {
+        const Run result =
+            run({QStringLiteral("--site"), QStringLiteral("example.com")}, QStringLiteral(PELLORY_BINARY), locale);
+        EXPECT_EQ(result.status, 0);
+        const auto [lines, last] = split(result);
+        EXPECT_EQ(lines,
+                  (QStringList{QStringLiteral("Chrome \u00B7 Work: 2"), QStringLiteral("Chrome \u00B7 Home: 1"),
+                               QStringLiteral("  2026-01-04 10:00  Home page"),
+                               QStringLiteral("  2026-01-03 10:00  Two"), QStringLiteral("  2026-01-02 10:00  One")}))
+            << locale.toStdString() << "\n"
+            << result.output.toStdString();
     }
 }
 

@@ -27,6 +27,8 @@ std::string text(const QString& value)
 
 // Records what save asked and answers with a path chosen in advance.
 struct DialogLog {
+    QTemporaryDir store;
+    Defaults defaults{store.filePath(u"settings.ini"_s)};
     std::optional<QString> answer;
     QList<SavePrompt> prompts;
     QStringList errors;
@@ -65,7 +67,7 @@ TEST(BookmarkExportSave, ReplacesTheChosenFileWholeAndReportsSuccess)
     const ScopedSaveDialogs scoped(log.dialogs());
     const BookmarkExport format(BookmarkExport::html);
 
-    EXPECT_TRUE(BookmarkSave::save(format, awkwardTree(), {}, u"Chrome Work Bookmarks"_s));
+    EXPECT_TRUE(BookmarkSave::save(format, awkwardTree(), {}, u"Chrome Work Bookmarks"_s, log.defaults));
 
     EXPECT_EQ(contents(path), format.render(awkwardTree(), {}).toUtf8());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -76,11 +78,37 @@ TEST(BookmarkExportSave, ReplacesTheChosenFileWholeAndReportsSuccess)
     EXPECT_TRUE(log.errors.isEmpty());
 }
 
+TEST(BookmarkExportSave, TheDialogOpensInDocumentsThenInTheFolderOfTheLastExport)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"exports"_s));
+    DialogLog log;
+    const ScopedSaveDialogs scoped(log.dialogs());
+    const BookmarkExport csv(BookmarkExport::csv);
+
+    // Cancelled: no folder to remember.
+    EXPECT_FALSE(BookmarkSave::save(csv, {}, {}, u"Bookmarks"_s, log.defaults));
+    log.answer = dir.filePath(u"exports/Bookmarks.csv"_s);
+    EXPECT_TRUE(BookmarkSave::save(csv, {}, {}, u"Bookmarks"_s, log.defaults));
+    EXPECT_TRUE(BookmarkSave::save(csv, {}, {}, u"Bookmarks"_s, log.defaults));
+    ASSERT_EQ(log.prompts.size(), 3);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_FALSE(documents.isEmpty());
+    EXPECT_EQ(text(log.prompts[0].folder), text(documents));
+    EXPECT_EQ(text(log.prompts[1].folder), text(documents));
+    EXPECT_EQ(text(log.prompts[2].folder), text(dir.filePath(u"exports"_s)));
+
+    // A folder that has gone since: Documents again.
+    ASSERT_TRUE(QDir(dir.filePath(u"exports"_s)).removeRecursively());
+    EXPECT_EQ(text(BookmarkSave::startFolder(log.defaults)), text(documents));
+}
+
 TEST(BookmarkExportSave, CancelWritesNothing)
 {
     DialogLog log;
     const ScopedSaveDialogs scoped(log.dialogs());
-    EXPECT_FALSE(BookmarkSave::save(BookmarkExport(BookmarkExport::csv), {}, {}, u"Bookmarks"_s));
+    EXPECT_FALSE(BookmarkSave::save(BookmarkExport(BookmarkExport::csv), {}, {}, u"Bookmarks"_s, log.defaults));
     EXPECT_EQ(log.prompts.size(), 1);
     EXPECT_TRUE(log.errors.isEmpty());
 }
@@ -95,7 +123,7 @@ TEST(BookmarkExportSave, FailedWriteIsShownOnceAndReportedAsFailure)
         DialogLog log;
         log.answer = path;
         const ScopedSaveDialogs scoped(log.dialogs());
-        EXPECT_FALSE(BookmarkSave::save(BookmarkExport(BookmarkExport::markdown), awkwardTree(), {}, u"Bookmarks"_s))
+        EXPECT_FALSE(BookmarkSave::save(BookmarkExport(BookmarkExport::markdown), awkwardTree(), {}, u"Bookmarks"_s, log.defaults))
             << text(path);
         EXPECT_EQ(log.errors, QStringList{path});
     }
@@ -109,7 +137,7 @@ TEST(BookmarkExportSave, OffersEachFormatsOwnFileType)
     DialogLog log;
     const ScopedSaveDialogs scoped(log.dialogs());
     for (BookmarkExport format : BookmarkExport::allCases())
-        BookmarkSave::save(format, {}, {}, u"Bookmarks"_s);
+        BookmarkSave::save(format, {}, {}, u"Bookmarks"_s, log.defaults);
     ASSERT_EQ(log.prompts.size(), 3);
     EXPECT_EQ(text(log.prompts[0].mimeType), "text/html");
     // Markdown's own type when the system knows one for ".md", plain text otherwise.
@@ -192,7 +220,7 @@ TEST(BookmarkExportSave, HtmlFileParsesBackToTheSameTree)
     DialogLog log;
     log.answer = path;
     const ScopedSaveDialogs scoped(log.dialogs());
-    ASSERT_TRUE(BookmarkSave::save(BookmarkExport(BookmarkExport::html), awkwardTree(), {}, u"Bookmarks"_s));
+    ASSERT_TRUE(BookmarkSave::save(BookmarkExport(BookmarkExport::html), awkwardTree(), {}, u"Bookmarks"_s, log.defaults));
 
     QProcess process;
     process.start(python, {u"-c"_s, QString::fromUtf8(parseNetscapeFile), path});

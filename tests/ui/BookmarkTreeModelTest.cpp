@@ -5,8 +5,12 @@
 #include "QtPrinters.h"
 
 #include "ui/BookmarkTreeModel.h"
+#include "ui/SiteIcon.h"
+#include "ui/Symbols.h"
 
 #include <QAbstractItemModelTester>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -74,9 +78,18 @@ TEST_F(BookmarkTreeModelTest, RowsFollowTheSortedTreeThroughReSortsReloadsAndSou
     ASSERT_TRUE(rowsAfter([&] { fixture.reload(u"Default"_s, tree(false)); }));
     EXPECT_EQ(shape(model), u"Empty[] Bar[Deep[Charlie] Beta Alpha] Top"_s);
 
-    // The order holds at the top too: the source folders by title, backwards.
-    ASSERT_TRUE(rowsAfter([&] { logic.setSourceID(std::nullopt); }));
-    EXPECT_EQ(shape(model), u"Chrome - Work[Work] Chrome - Default[Empty[] Bar[Deep[Charlie] Beta Alpha] Top]"_s);
+    // Another source shows at once in the browsers' order, then sorted; the order holds at the top too:
+    // the source folders by title, backwards.
+    QStringList shapes; // as the model stood after each change of rows (the sort may end at once)
+    const QMetaObject::Connection seen =
+        QObject::connect(&logic, &BookmarkTree::rowsChanged, &model, [&] { shapes.append(shape(model)); });
+    logic.setSourceID(std::nullopt);
+    ASSERT_FALSE(shapes.isEmpty());
+    EXPECT_EQ(shapes.first(), u"Chrome - Default[Bar[Beta Deep[Charlie] Alpha] Empty[] Top] Chrome - Work[Work]"_s);
+    QObject::disconnect(seen);
+    EXPECT_TRUE(EventWait::until([&] {
+        return shape(model) == u"Chrome - Work[Work] Chrome - Default[Empty[] Bar[Deep[Charlie] Beta Alpha] Top]"_s;
+    }));
     ASSERT_TRUE(rowsAfter([&] { logic.setSourceID(u"chrome/Work"_s); }));
     EXPECT_EQ(shape(model), u"Work"_s);
     ASSERT_TRUE(rowsAfter([&] { logic.setOrder({}); }));
@@ -119,8 +132,21 @@ TEST_F(BookmarkTreeModelTest, CellsShowTitlesUrlsDatesAndTheFolderIcon)
     const QModelIndex alpha = model.indexOf(u"chrome/Default/a"_s);
     EXPECT_EQ(bar.data(BookmarkTreeModel::depthRole).toInt(), 0);
     EXPECT_EQ(alpha.data(BookmarkTreeModel::depthRole).toInt(), 1);
-    EXPECT_FALSE(bar.data(Qt::DecorationRole).value<QIcon>().isNull());
-    EXPECT_FALSE(alpha.data(Qt::DecorationRole).value<QIcon>().isNull()); // the globe without a favicon
+    const auto image = [](const QModelIndex& index) {
+        return index.data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+    };
+    const QImage folder = Symbols::icon(u"folder"_s, QGuiApplication::palette().color(QPalette::Highlight))
+                              .pixmap(16)
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(folder.isNull());
+    EXPECT_EQ(image(bar), folder);
+    EXPECT_EQ(image(model.indexOf(u"chrome/Default/empty"_s)), folder); // an empty folder is a folder too
+    // A link without a favicon shows the site placeholder, not the folder.
+    EXPECT_FALSE(image(alpha).isNull());
+    EXPECT_NE(image(alpha), folder);
+    EXPECT_EQ(image(alpha), SiteIcon{QImage()}.icon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(alpha.data(Qt::ToolTipRole).toString(), u"Alpha"_s);
     EXPECT_EQ(alpha.siblingAtColumn(BookmarkTreeModel::url).data(Qt::ToolTipRole).toString(), u"https://a.test/"_s);
     EXPECT_TRUE(bar.siblingAtColumn(BookmarkTreeModel::url).data().toString().isEmpty());

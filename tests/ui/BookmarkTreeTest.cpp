@@ -7,7 +7,9 @@
 
 #include "ui/BookmarkTree.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -64,10 +66,13 @@ QSet<QString> ids(std::initializer_list<const char16_t*> ids)
 class BookmarkTreeLogic : public testing::Test {
 protected:
     BookmarkLibrary fixture{profiles()};
+    // One thread, so that a test can hold it and order the sorts' ends.
+    QThreadPool pool;
     BookmarkTree::Options options()
     {
         BookmarkTree::Options options;
         options.open = [this](const QString& url, const Source& source) { opened.append({url, source.id()}); };
+        options.pool = &pool;
         return options;
     }
 
@@ -80,6 +85,10 @@ protected:
     }
 
     QList<std::pair<QString, QString>> opened;
+    const bool oneThread = [this] {
+        pool.setMaxThreadCount(1);
+        return true;
+    }();
     BookmarkTree tree{fixture.library(), u"chrome/Default"_s, options()};
 };
 
@@ -108,13 +117,41 @@ TEST_F(BookmarkTreeLogic, SortsEveryLevelFoldersFirstAndKeepsTheBrowsersOrderWit
 
 TEST_F(BookmarkTreeLogic, OnlyTheNewestSortPublishesAndTheRowsStayUntilItDoes)
 {
+    // Hold the pool's only thread: both sorts wait behind it, so neither can finish before the second
+    // request is made.
+    QSemaphore release;
+    pool.start([&release] { release.acquire(); });
     QSignalSpy rows(&tree, &BookmarkTree::rowsChanged);
     tree.setOrder({{BookmarkNodeColumn::title, SortOrder::forward}});
     tree.setOrder({{BookmarkNodeColumn::title, SortOrder::reverse}});
     EXPECT_EQ(shape(tree.rows()), u"bar[z sub[deep empty[]] a sub2[] m] top"_s); // sorted on the pool
+    EXPECT_TRUE(rows.isEmpty());
+    release.release();
     ASSERT_TRUE(EventWait::until([&] { return !rows.isEmpty(); }));
-    EventWait::spin(std::chrono::milliseconds(30));
+    pool.waitForDone();
+    EventWait::spin(std::chrono::milliseconds(30)); // the first sort's result comes back, and is dropped
     EXPECT_EQ(rows.size(), 1);
+    EXPECT_EQ(shape(tree.rows()), u"bar[sub[empty[] deep] sub2[] z m a] top"_s);
+}
+
+TEST_F(BookmarkTreeLogic, ANewSourceShowsAtOnceInTheBrowsersOrderAndSortedOnceTheSortIsDone)
+{
+    ASSERT_TRUE(rowsAfter([&] { tree.setOrder({{BookmarkNodeColumn::title, SortOrder::reverse}}); }));
+    QSemaphore release;
+    pool.start([&release] { release.acquire(); });
+    QSignalSpy rows(&tree, &BookmarkTree::rowsChanged);
+    tree.setSourceID(u"chrome/Work"_s);
+    // Not the previous source's rows while the sort waits.
+    EXPECT_EQ(rows.size(), 1);
+    EXPECT_EQ(shape(tree.rows()), u"w"_s);
+    tree.setSourceID(u"chrome/Default"_s);
+    EXPECT_EQ(shape(tree.rows()), u"bar[z sub[deep empty[]] a sub2[] m] top"_s);
+    release.release();
+    ASSERT_TRUE(EventWait::until([&] { return rows.size() == 3; }));
+    EXPECT_EQ(shape(tree.rows()), u"bar[sub[empty[] deep] sub2[] z m a] top"_s);
+    pool.waitForDone();
+    EventWait::spin(std::chrono::milliseconds(30)); // the sort for Work is stale
+    EXPECT_EQ(rows.size(), 3);
     EXPECT_EQ(shape(tree.rows()), u"bar[sub[empty[] deep] sub2[] z m a] top"_s);
 }
 

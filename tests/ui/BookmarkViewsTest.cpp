@@ -14,6 +14,8 @@
 
 #include "library/Library.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -177,6 +179,28 @@ TEST_F(BookmarkViews, TreeSortsFoldersFirstByAHeaderClickAndOpensTwoSelectedLink
         EXPECT_EQ(count.first().toLongLong(), 4);
 }
 
+TEST_F(BookmarkViews, TheCopyShortcutCopiesTheSelectedLinksAndNothingOfAFolder)
+{
+    BookmarkTreeView tree(*library, chrome.id(), defaults());
+    tree.view().expandAll();
+    const auto select = [&](const QString& id) {
+        tree.view().selectionModel()->select(tree.model().indexOf(id),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    select(u"chrome/Default/6"_s);
+    select(u"chrome/Default/3"_s); // a folder
+    select(u"chrome/Default/2"_s);
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    QTest::keySequence(&tree.view(), QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://zeta.example/\nhttps://mid.example/"_s);
+
+    const auto table = flatTable({std::nullopt, u"news"_s, {}, Grouping::none});
+    table->view().selectionModel()->select(table->model().index(0, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keySequence(&table->view(), QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://alpha.example/"_s);
+}
+
 TEST_F(BookmarkViews, TheSelectionOutlivesNewListsAndSourcesWhileItsRowsAreAway)
 {
     const auto table = flatTable({std::nullopt, u"news"_s, {}, Grouping::none});
@@ -238,6 +262,37 @@ TEST_F(BookmarkViews, ColumnLayoutsAreKeptUnderEachTablesKeyAndTitleCannotBeHidd
         EXPECT_EQ(c.view(*again).header()->sectionSize(1), 377) << c.key.toStdString();
         EXPECT_TRUE(c.view(*again).header()->isSectionHidden(2));
     }
+}
+
+TEST_F(BookmarkViews, TheTreesColumnLayoutSurvivesAnotherSourceAndAReload)
+{
+    const auto sameLayout = [&](BookmarkTreeView& tree, const char* when) {
+        QHeaderView* header = tree.view().header();
+        EXPECT_TRUE(header->isSectionHidden(1)) << when;
+        EXPECT_EQ(header->sectionSize(2), 133) << when;
+        const ColumnCustomization stored = ColumnLayout::load(ColumnLayout::bookmarkTreeKey, defaults());
+        EXPECT_FALSE(stored.columns.value(u"url"_s).shown) << when;
+        EXPECT_EQ(stored.columns.value(u"added"_s).width, 133) << when;
+        // Title, never sized by the user, keeps taking the spare width.
+        EXPECT_FALSE(stored.columns.value(u"title"_s).width.has_value()) << when;
+    };
+    {
+        BookmarkTreeView tree(*library, chrome.id(), defaults());
+        QMenu menu;
+        tree.header().fillMenu(menu);
+        menu.actions().at(1)->toggle(); // hides URL
+        tree.view().header()->resizeSection(2, 133);
+        sameLayout(tree, "as made");
+
+        tree.setSourceID(std::nullopt);
+        sameLayout(tree, "for every source");
+        tree.setSourceID(chrome.id());
+        library->load();
+        ASSERT_TRUE(EventWait::until([&] { return library->generation() == 2 && !library->isLoading(); }));
+        sameLayout(tree, "after a reload");
+    }
+    BookmarkTreeView again(*library, chrome.id(), defaults());
+    sameLayout(again, "after a restart");
 }
 
 } // namespace

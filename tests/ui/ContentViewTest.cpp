@@ -68,13 +68,20 @@ TEST_F(ContentViewTest, StartsOnRecentHistoryAndReadsUntilTheFirstLoadEnds)
     view.setPane(Pane::history(work.id()));
     EXPECT_EQ(text(view.subtitle()), "Reading\u2026");
 
+    // A table counted the empty library before the first load.
+    view.setRowCount(0);
     int changes = 0;
     QObject::connect(&view, &ContentView::changed, &view, [&] { ++changes; });
     ASSERT_TRUE(stubs->start());
     EXPECT_GT(changes, 0);
     EXPECT_NE(view.subtitle().indexOf(u"no such table: urls"_s), -1) << text(view.subtitle());
+    // That count was of rows that are no longer the library's: nothing until a table counts again.
     view.setPane(Pane::history());
+    EXPECT_EQ(text(view.subtitle()), "");
+    view.setRowCount(0);
     EXPECT_EQ(text(view.subtitle()), "0 items");
+    view.setRowCount(std::nullopt);
+    EXPECT_EQ(text(view.subtitle()), "");
 }
 
 TEST_F(ContentViewTest, SidebarListsTheLibraryThenEachSourceInTheUsersOrder)
@@ -118,6 +125,8 @@ TEST_F(ContentViewTest, SidebarListsTheLibraryThenEachSourceInTheUsersOrder)
             EXPECT_EQ(row.pane, expected[s].rows[r].pane) << expected[s].header << " " << r;
             EXPECT_EQ(row.isBookmarksRow, row.pane.kind == Pane::Case::bookmarks);
             EXPECT_EQ(row.exportEnabled, expected[s].rows[r].exports) << expected[s].header << " " << r;
+            // A source's rows tell a screen reader whose they are; the library's need no more than their text.
+            EXPECT_EQ(text(row.accessibleName), s == 0 ? std::string() : expected[s].header + " " + text(row.text));
         }
     }
 
@@ -187,7 +196,8 @@ TEST_F(ContentViewTest, SubtitleCountsShowsProblemsAndTheLimitNote)
         {Pane::history(), u" \t\u3000"_s, {}, 7, false, "7 items \u00B7 latest 1,000 from each source"},
         {Pane::mostVisited(), {}, {}, 1000, false, "1,000 items \u00B7 top 1,000 from each source"},
         {Pane::mostVisited(), u"x"_s, {}, 4, false, "4 items"},
-        {std::nullopt, {}, {}, 1, true, "1 item"},
+        // No pane: nothing to describe.
+        {std::nullopt, {}, {}, 1, true, ""},
     };
     for (const Case& c : cases) {
         show(*view, c.pane, c.search, c.site);

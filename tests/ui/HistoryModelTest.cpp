@@ -160,6 +160,9 @@ TEST_F(HistoryModelChanges, CellsShowTheRowsInTheUsersLocale)
     for (const QString& part : {u"Nov"_s, u"17"_s, u"2026"_s, u"15:05"_s})
         EXPECT_TRUE(de.contains(part)) << qPrintable(de) << " lacks " << qPrintable(part);
     EXPECT_FALSE(us.contains(u"Tuesday"_s) || de.contains(u"Dienstag"_s)) << qPrintable(us) << qPrintable(de);
+    // The C locales' own time format has seconds; hours and minutes there too.
+    for (const QLocale& posix : {QLocale::c(), QLocale(u"C.UTF-8"_s)})
+        EXPECT_EQ(HistoryModel::lastVisitedText(when, posix), u"17 Nov 2026 15:05"_s);
 }
 
 } // namespace

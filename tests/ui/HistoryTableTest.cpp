@@ -111,6 +111,29 @@ TEST_F(HistoryTableLogic, UnfilteredRecentHistoryComesFromTheSnapshotWithoutARea
     EXPECT_EQ(countsWhenPublished, (QList<qsizetype>{5, 2}));
 }
 
+TEST_F(HistoryTableLogic, ASearchThatFillsASourcesLimitIsCappedAndTheNextMayNotBe)
+{
+    // Searches read the visits as they are then: Work has a full limit's worth of guides.
+    QList<HistoryItem>& visits = fake.history[work.id()];
+    for (int i = 0; i < HistoryQuery::recent().limit; ++i)
+        visits.append(fakeVisit(work, 100 + i, u"Guide %1"_s.arg(i), u"https://guides.example/%1"_s.arg(i),
+                                now.addSecs(-100 - i)));
+    auto history = table(HistoryTable::Mode::recent, {std::nullopt, u"guide"_s, std::nullopt, Grouping::none});
+    QSignalSpy capped(history.get(), &HistoryTable::isCappedChanged);
+
+    EXPECT_TRUE(nextPublication());
+    EXPECT_EQ(history->rowCount(), HistoryQuery::recent().limit);
+    EXPECT_TRUE(history->isCapped());
+    ASSERT_EQ(capped.size(), 1);
+    EXPECT_TRUE(capped.last().first().toBool());
+
+    history->setInputs({std::nullopt, u"zebra"_s, std::nullopt, Grouping::none});
+    EXPECT_TRUE(nextPublication());
+    EXPECT_FALSE(history->isCapped());
+    ASSERT_EQ(capped.size(), 2);
+    EXPECT_FALSE(capped.last().first().toBool());
+}
+
 TEST_F(HistoryTableLogic, ThreeQuickKeystrokesGiveOneSearch)
 {
     auto history = table(HistoryTable::Mode::recent, {});

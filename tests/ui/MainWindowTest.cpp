@@ -21,6 +21,7 @@
 
 #include "platform/SettingsPages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -28,8 +29,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -185,9 +188,19 @@ TEST_F(MainWindowTest, BookmarkPanesShowTheTreeUntilSomethingNarrowsThem)
     window->toolbar()->searchField()->insert(u"news"_s);
     auto* table = qobject_cast<BookmarkTableView*>(window->detailContent());
     ASSERT_NE(table, nullptr);
+    // The tree's count is not the empty table's, which has counted nothing yet.
+    EXPECT_EQ(text(subtitle()), "");
     EXPECT_TRUE(EventWait::until([&] { return subtitle() == u"3 items"_s; })) << text(subtitle());
     window->toolbar()->searchField()->clear();
     EXPECT_NE(qobject_cast<BookmarkTreeView*>(window->detailContent()), nullptr);
+    EXPECT_EQ(text(subtitle()), "10 items");
+
+    // Most Visited has counted nothing when it comes; the placeholder has nothing to count.
+    choose(Pane::mostVisited());
+    EXPECT_EQ(text(subtitle()), "");
+    EXPECT_TRUE(EventWait::until([&] { return subtitle().endsWith(u" items"_s); })) << text(subtitle());
+    window->sidebar()->clearSelection();
+    EXPECT_EQ(text(subtitle()), "");
 }
 
 TEST_F(MainWindowTest, ToolbarFollowsThePane)
@@ -369,6 +382,41 @@ TEST(MainWindowStrips, BannerNamesTheFolderOfTheRefusedFile)
     safari.refusedFolder = u"/home/someone/Library/Safari"_s;
     ASSERT_TRUE(stubs.reload({safari}));
     EXPECT_EQ(hint(), u"Make the folder %1 and its files readable to you, then reload."_s.arg(safari.refusedFolder));
+}
+
+TEST_F(MainWindowTest, TheDesktopsKeysWorkAndEveryToolbarControlHasAName)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit* search = window->toolbar()->searchField();
+
+    // Escape in the search field empties it.
+    search->setFocus();
+    QTest::keyClicks(search, u"news"_s);
+    EXPECT_EQ(text(window->contentView().search()), "news");
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_TRUE(window->contentView().search().isEmpty());
+
+    // F5 reloads, as the toolbar's Reload does.
+    QSignalSpy reloads(window->toolbar()->reloadAction(), &QAction::triggered);
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    EXPECT_EQ(reloads.size(), 1);
+
+    // Screen readers get a name for every control of the toolbar, the search field's clear button too.
+    QStringList names;
+    for (QWidget* control : window->toolbar()->findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QLineEdit*>(control))
+            continue;
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
+        names.append(control->accessibleName());
+    }
+    for (const QString& name : {u"Search"_s, u"Clear Search"_s, u"Group By"_s, u"Reload"_s, u"Export Bookmarks"_s})
+        EXPECT_TRUE(names.contains(name)) << text(name) << " in " << text(names.join(u", "_s));
+
+    // Ctrl+W closes the window.
+    QTest::keySequence(window.get(), QKeySequence::Close);
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace

@@ -86,6 +86,29 @@ TEST(DayGroups, OnTheFirstOfAMonthNothingIsEarlierThisMonth)
                                                                    {u"November 2026"_s, {u"nov10"_s}}}));
 }
 
+TEST(DayGroups, MonthTitlesNameTheMonthAsItStandsAlone)
+{
+    // Where a month's name changes with its place in a sentence, a title takes the form that stands alone.
+    const QDateTime now = at(2026, 12, 20, 10);
+    const QList<HistoryItem> items{visit(u"nov"_s, at(2026, 11, 10))};
+    struct Case {
+        QLocale locale;
+        QString title;
+    } cases[] = {
+        {QLocale(QLocale::Russian, QLocale::Russia), u"ноябрь 2026"_s},
+        {QLocale(QLocale::Polish, QLocale::Poland), u"listopad 2026"_s},
+        {QLocale(QLocale::Czech, QLocale::CzechRepublic), u"listopad 2026"_s},
+        {QLocale(QLocale::Ukrainian, QLocale::Ukraine), u"листопад 2026"_s},
+        {QLocale(QLocale::Finnish, QLocale::Finland), u"marraskuu 2026"_s},
+        {QLocale(QLocale::English, QLocale::UnitedStates), u"November 2026"_s},
+    };
+    for (const Case& c : cases) {
+        const auto groups = dayGroups(items, true, now, c.locale);
+        ASSERT_EQ(groups.size(), 1);
+        EXPECT_EQ(groups.first().title, c.title) << qPrintable(c.locale.name());
+    }
+}
+
 TEST(SiteGroups, OrdersSitesAsAFileBrowserAndPutsOtherLast)
 {
     const QDateTime when = at(2026, 1, 1);

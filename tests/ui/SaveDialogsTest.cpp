@@ -50,14 +50,19 @@ TEST(SaveDialogs, FileDialogSuggestsTheNameWithTheTypesExtension)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QString suggested;
+    QString openedIn;
     whenModalOpens<QFileDialog>([&](QFileDialog* dialog) {
         suggested = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        openedIn = dialog->directory().absolutePath();
         dialog->setDirectory(dir.path());
         dialog->selectFile(u"Notes"_s);          // typed without an extension
         static_cast<QDialog*>(dialog)->accept(); // runs the file dialog's own checks
     });
-    const std::optional<QString> path = SaveDialogs::standard().choosePath({u"Chrome Work Bookmarks"_s, u"text/csv"_s});
+    QTemporaryDir start;
+    const std::optional<QString> path =
+        SaveDialogs::standard().choosePath({u"Chrome Work Bookmarks"_s, u"text/csv"_s, start.path()});
     EXPECT_EQ(suggested.toStdString(), "Chrome Work Bookmarks.csv");
+    EXPECT_EQ(openedIn.toStdString(), QDir(start.path()).absolutePath().toStdString());
     ASSERT_TRUE(path.has_value());
     EXPECT_EQ(QFileInfo(*path).absoluteFilePath().toStdString(),
               QDir(dir.path()).absoluteFilePath(u"Notes.csv"_s).toStdString());

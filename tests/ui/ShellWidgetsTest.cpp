@@ -222,6 +222,12 @@ TEST(SettingsView, TwoTabsAtAFixedWidth)
     view.tabs()->setCurrentIndex(1);
     EXPECT_TRUE(EventWait::until([&] { return view.height() > general + 300; })) << "and as the profile list needs";
     EXPECT_EQ(view.width(), 420);
+
+    // Ctrl+W closes it.
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QTest::keySequence(&view, QKeySequence::Close);
+    EXPECT_FALSE(view.isVisible());
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "IconTheme.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +58,29 @@ TEST(Symbols, SecondaryToneIsFainterThanPrimary)
     };
     EXPECT_LT(strongestAlpha(rendered(Symbols::icon(u"globe"_s, Symbols::Tone::secondary))),
               strongestAlpha(rendered(Symbols::icon(u"globe"_s))));
+}
+
+TEST(Symbols, AColouredSymbolOnASelectedRowTakesTheSelectionsTextColour)
+{
+    const IconTheme none;
+    // The folder of the bookmark tree is drawn in the accent colour, which is also the selection's.
+    const QColor accent = QGuiApplication::palette().color(QPalette::Highlight);
+    const QColor selectedText = QGuiApplication::palette().color(QPalette::HighlightedText);
+    ASSERT_NE(accent.rgb(), selectedText.rgb());
+    const QIcon folder = Symbols::icon(u"folder"_s, accent);
+    const auto colours = [](const QImage& image) {
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255)
+                    seen.insert(image.pixel(x, y) | 0xff000000u);
+        return seen;
+    };
+    const QSet<QRgb> normal = colours(folder.pixmap(16, QIcon::Normal).toImage());
+    const QSet<QRgb> selected = colours(folder.pixmap(16, QIcon::Selected).toImage());
+    EXPECT_TRUE(normal.contains(accent.rgb())) << "normal";
+    EXPECT_FALSE(selected.contains(accent.rgb()));
+    EXPECT_TRUE(selected.contains(selectedText.rgb()));
 }
 
 } // namespace
