@@ -6,7 +6,7 @@
 //
 // Usage: bookmark_table_bench HOME_FOLDER [benchmark options]
 
-#include "ui/BookmarkTable.h"
+#include "ui/tables/BookmarkTable.h"
 
 #include "library/Library.h"
 

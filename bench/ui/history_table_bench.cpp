@@ -6,8 +6,8 @@
 //
 // Usage: history_table_bench HOME_FOLDER [benchmark options]
 
-#include "ui/HistoryModel.h"
-#include "ui/HistoryTable.h"
+#include "ui/tables/HistoryModel.h"
+#include "ui/tables/HistoryTable.h"
 
 #include "library/Library.h"
 

@@ -3,8 +3,8 @@
 // both words. Compare the filter step with the loop (goal: within 2x) and look at the whole keystroke
 // (goal: under 50 ms; the first sort of a new list ranks its texts and may take longer).
 
-#include "ui/Refine.h"
-#include "ui/RowColumns.h"
+#include "ui/rows/Refine.h"
+#include "ui/rows/RowColumns.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

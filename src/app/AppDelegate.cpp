@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "ui/DockIcon.h"
+#include "ui/shell/DockIcon.h"
 
 AppDelegate::AppDelegate(LoginItems& loginItems, ActivationPolicy& activation, Defaults& defaults,
                          std::function<void()> activate)

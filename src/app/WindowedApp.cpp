@@ -1,16 +1,16 @@
 #include "app/WindowedApp.h"
 
 #include "sources/Opener.h"
-#include "ui/BrowserIcon.h"
-#include "ui/DockIcon.h"
-#include "ui/ExportSheet.h"
-#include "ui/GeneralSettings.h"
-#include "ui/LoginItem.h"
-#include "ui/MainWindow.h"
-#include "ui/MenuBarIcon.h"
-#include "ui/SettingsView.h"
-#include "ui/TrayIcon.h"
-#include "ui/WindowMenus.h"
+#include "ui/export/ExportSheet.h"
+#include "ui/settings/GeneralSettings.h"
+#include "ui/settings/SettingsView.h"
+#include "ui/shell/DockIcon.h"
+#include "ui/shell/LoginItem.h"
+#include "ui/shell/MenuBarIcon.h"
+#include "ui/shell/TrayIcon.h"
+#include "ui/tables/BrowserIcon.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/WindowMenus.h"
 
 #include <QApplication>
 #include <QEvent>

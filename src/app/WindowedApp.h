@@ -11,7 +11,7 @@
 #include "platform/ActivationPolicy.h"
 #include "platform/LoginItems.h"
 #include "platform/UpdateFramework.h"
-#include "ui/Updater.h"
+#include "ui/shell/Updater.h"
 
 #include <QObject>
 #include <QPointer>

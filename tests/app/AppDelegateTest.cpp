@@ -5,7 +5,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
-#include "ui/DockIcon.h"
+#include "ui/shell/DockIcon.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,10 +5,10 @@
 
 #include "app/WindowedApp.h"
 #include "platform/linux/XdgAutostart.h"
-#include "ui/DockIcon.h"
-#include "ui/ExportSheet.h"
-#include "ui/MainWindow.h"
-#include "ui/TrayIcon.h"
+#include "ui/export/ExportSheet.h"
+#include "ui/shell/DockIcon.h"
+#include "ui/shell/TrayIcon.h"
+#include "ui/window/MainWindow.h"
 
 #include <QMenu>
 #include <QSettings>

@@ -1,0 +1,233 @@
+// The shell's widgets over their logic: the tray menu follows the library and holds still while it is
+// open, the window's menu bar follows loading and the export offer, the General tab renders its rows
+// and footer, and the Settings window holds its two tabs at a fixed width.
+#include "EventWait.h"
+#include "ShellFixture.h"
+#include "StoreHarness.h"
+
+#include "ui/settings/GeneralSettings.h"
+#include "ui/settings/GeneralSettingsTab.h"
+#include "ui/settings/SettingsView.h"
+#include "ui/shell/TrayIcon.h"
+#include "ui/shell/TrayIconImage.h"
+#include "ui/shell/Updater.h"
+#include "ui/window/WindowMenus.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString updatedAt(TrayIcon& tray)
+{
+    for (QAction* action : tray.menu().actions())
+        if (action->text().startsWith(QStringLiteral("Updated at ")))
+            return action->text();
+    return {};
+}
+
+// One Chrome profile whose every read takes delay, a library over it (not started) and an updater
+// without a feed.
+struct OneProfile {
+    StoreHarness harness;
+    std::unique_ptr<Library> library;
+    FakeUpdateFramework framework;
+    Updater updater{framework};
+
+    explicit OneProfile(std::chrono::milliseconds delay)
+    {
+        harness.browsers.chromiumProfiles = {chromeSource(QStringLiteral("Default"))};
+        harness.browsers.sources[QStringLiteral("chrome/Default")].delay = delay;
+        library = harness.make();
+    }
+};
+
+QAction* action(QMenuBar& bar, const QString& text)
+{
+    for (QMenu* menu : bar.findChildren<QMenu*>())
+        for (QAction* a : menu->actions())
+            if (a->text() == text)
+                return a;
+    return nullptr;
+}
+
+TEST(TrayIcon, MenuFollowsTheLibraryButHoldsStillWhileOpen)
+{
+    StoreHarness harness;
+    harness.browsers.chromiumProfiles = {chromeSource(QStringLiteral("Default"))};
+    harness.browsers.sources[QStringLiteral("chrome/Default")].history =
+        visits(harness.browsers.chromiumProfiles.front(), 12);
+    std::unique_ptr<Library> library = harness.make();
+    FakeUpdateFramework framework;
+    Updater updater(framework);
+    TrayIcon tray(*library, updater, {}, {});
+    EXPECT_EQ(tray.menu().actions().at(1)->menu()->actions().at(0)->text(), QStringLiteral("Reading…"));
+    EXPECT_EQ(updatedAt(tray), QString());
+
+    library->start();
+    ASSERT_TRUE(StoreHarness::loaded(*library, 1));
+    ASSERT_TRUE(EventWait::until([&] { return !updatedAt(tray).isEmpty(); }));
+    EXPECT_EQ(tray.menu().actions().at(1)->menu()->actions().size(), 10) << "the ten latest visits";
+    const QString first = updatedAt(tray);
+
+    tray.menu().popup(QPoint(10, 10));
+    ASSERT_TRUE(EventWait::until([&] { return tray.menu().isVisible(); }));
+    harness.now = harness.now.addSecs(3600);
+    library->load();
+    ASSERT_TRUE(StoreHarness::loaded(*library, 2));
+    EXPECT_EQ(updatedAt(tray), first) << "the library holds the menu's time while the menu is open";
+
+    tray.menu().hide();
+    EXPECT_TRUE(EventWait::until([&] { return updatedAt(tray) != first; })) << "and catches up once it closes";
+}
+
+TEST(TrayIcon, AnItemChosenFromAMenuThatCatchesUpOnClosingIsCarriedOut)
+{
+    OneProfile p(std::chrono::milliseconds(100));
+    Library* library = p.library.get();
+    int quits = 0;
+    ShellActions actions;
+    actions.quit = [&] { ++quits; };
+    TrayIcon tray(*library, p.updater, actions, {});
+
+    // Opened before the first load ends: the menu shows "Reading…" until it closes.
+    library->start();
+    tray.menu().popup(QPoint(10, 10));
+    ASSERT_TRUE(EventWait::until([&] { return tray.menu().isVisible(); }));
+    ASSERT_TRUE(StoreHarness::loaded(*library, 1));
+    EXPECT_EQ(updatedAt(tray), QString()) << "held while open";
+
+    QAction* quit = tray.menu().actions().back();
+    ASSERT_EQ(quit->text(), QStringLiteral("Quit Pellory"));
+    const QPoint item = tray.menu().actionGeometry(quit).center();
+    QTest::mouseMove(&tray.menu(), item);
+    QTest::mouseClick(&tray.menu(), Qt::LeftButton, {}, item);
+    EXPECT_TRUE(EventWait::until([&] { return quits == 1; })) << "the choice survives the menu catching up";
+    EXPECT_TRUE(EventWait::until([&] { return !updatedAt(tray).isEmpty(); }));
+}
+
+TEST(TrayIconImage, ReadsOnLightAndDarkPanels)
+{
+    for (const int size : {16, 22, 48}) {
+        const QImage image = TrayIconImage::draw(size);
+        ASSERT_EQ(image.size(), QSize(size, size));
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "transparent around the disc";
+        bool light = false;
+        bool dark = false;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alphaF() < 0.9)
+                    continue;
+                light = light || c.lightnessF() > 0.9;
+                dark = dark || c.lightnessF() < 0.3;
+            }
+        EXPECT_TRUE(light) << size << ": a light wheel stands out on a dark panel";
+        EXPECT_TRUE(dark) << size << ": a dark rim stands out on a light panel";
+    }
+}
+
+TEST(WindowMenus, ReloadFollowsLoadingAndExportTheWindowsOffer)
+{
+    OneProfile p(std::chrono::milliseconds(200));
+    Library* library = p.library.get();
+    Updater& updater = p.updater;
+    bool offersExport = false;
+    int exports = 0;
+    ShellActions actions;
+    actions.exportBookmarks = [&] { ++exports; };
+    QMenuBar bar;
+    WindowMenus menus(
+        bar, *library, updater, [&] { return offersExport; }, actions);
+
+    QAction* reload = action(bar, QStringLiteral("Reload"));
+    QAction* exportBookmarks = action(bar, QStringLiteral("Export Bookmarks…"));
+    ASSERT_TRUE(reload && exportBookmarks);
+    EXPECT_EQ(reload->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    EXPECT_FALSE(exportBookmarks->isEnabled()) << "the window offers no export";
+    EXPECT_EQ(action(bar, QStringLiteral("Check for Updates…")), nullptr) << "no feed, no Help item";
+
+    library->start();
+    ASSERT_TRUE(EventWait::until([&] { return library->isLoading(); }));
+    reload = action(bar, QStringLiteral("Reload"));
+    EXPECT_FALSE(reload->isEnabled()) << "disabled while loading";
+    ASSERT_TRUE(StoreHarness::loaded(*library, 1));
+    EXPECT_TRUE(action(bar, QStringLiteral("Reload"))->isEnabled());
+
+    offersExport = true;
+    menus.refresh();
+    exportBookmarks = action(bar, QStringLiteral("Export Bookmarks…"));
+    ASSERT_TRUE(exportBookmarks->isEnabled());
+    exportBookmarks->trigger();
+    EXPECT_EQ(exports, 1);
+}
+
+TEST(GeneralSettingsTab, RendersTheRowsThePlatformHasAndTheFooter)
+{
+    ShellFixture f;
+    f.activation.dock = false;
+    FakeUpdateFramework framework;
+    Updater updater(framework);
+    GeneralSettings settings(f.loginItems, f.activation, f.defaults, updater, f.activate());
+    GeneralSettingsTab tab(settings);
+    tab.show();
+
+    EXPECT_EQ(tab.findChildren<QCheckBox*>().size(), 1) << "only Open at login: no Dock, no feed";
+    EXPECT_EQ(tab.findChildren<QPushButton*>().size(), 0);
+    auto* login = tab.findChild<QCheckBox*>(QStringLiteral("opensAtLogin"));
+    auto* footer = tab.findChild<QLabel*>(QStringLiteral("footer"));
+    ASSERT_TRUE(login && footer);
+    EXPECT_FALSE(footer->isVisible());
+
+    f.loginItems.registerError = QStringLiteral("Could not write the entry");
+    login->click();
+    EXPECT_FALSE(login->isChecked()) << "the toggle shows what the system holds";
+    EXPECT_TRUE(footer->isVisible());
+    EXPECT_EQ(footer->text(), QStringLiteral("Could not write the entry"));
+    EXPECT_EQ(footer->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(f.loginItems.calls, QStringList{QStringLiteral("register")});
+
+    f.loginItems.registerError.reset();
+    login->click();
+    EXPECT_TRUE(login->isChecked());
+    EXPECT_FALSE(footer->isVisible());
+}
+
+TEST(SettingsView, TwoTabsAtAFixedWidth)
+{
+    ShellFixture f;
+    FakeUpdateFramework framework;
+    framework.feedValue = QStringLiteral("https://example.com/feed.xml");
+    Updater updater(framework);
+    GeneralSettings settings(f.loginItems, f.activation, f.defaults, updater, f.activate());
+    StoreHarness harness;
+    std::unique_ptr<Library> library = harness.started();
+    SettingsView view(settings, *library);
+    view.show();
+    EXPECT_EQ(view.width(), 420);
+    EXPECT_EQ(view.minimumWidth(), view.maximumWidth());
+    ASSERT_EQ(view.tabs()->count(), 2);
+    EXPECT_EQ(view.tabs()->tabText(0), QStringLiteral("General"));
+    EXPECT_EQ(view.tabs()->tabText(1), QStringLiteral("Browser Profiles"));
+    EXPECT_FALSE(view.tabs()->tabIcon(0).isNull());
+    EXPECT_EQ(view.findChildren<QCheckBox*>().size(), 3) << "with a feed and a Dock: all three toggles";
+    EXPECT_NE(view.findChild<QPushButton*>(QStringLiteral("checkForUpdates")), nullptr);
+    ASSERT_TRUE(EventWait::until([&] { return view.height() < 300; })) << "as high as the General tab needs";
+    const int general = view.height();
+    view.tabs()->setCurrentIndex(1);
+    EXPECT_TRUE(EventWait::until([&] { return view.height() > general + 300; })) << "and as the profile list needs";
+    EXPECT_EQ(view.width(), 420);
+
+    // Ctrl+W closes it.
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QTest::keySequence(&view, QKeySequence::Close);
+    EXPECT_FALSE(view.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,276 @@
+// The history table's logic over a library of made-up profiles: where its rows come from, the one-entry
+// search cache, the list identity, sorting and sections, and what opening and the menu receive.
+#include "EventWait.h"
+#include "FakeHistoryLibrary.h"
+#include "Ids.h"
+
+#include "ui/tables/HistoryTable.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+class HistoryTableLogic : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fake.sources = {work, home};
+        fake.history[work.id()] = {
+            fakeVisit(work, 1, u"Git guide"_s, u"https://git.example/guide"_s, now.addSecs(-60), 4),
+            fakeVisit(work, 2, u"Apple pie"_s, u"https://food.example/pie"_s, now.addDays(-1), 12),
+            fakeVisit(work, 3, u"Zebra facts"_s, u"https://zoo.example/zebra"_s, now.addSecs(-30), 1),
+        };
+        fake.history[home.id()] = {
+            fakeVisit(home, 1, u"Git log"_s, u"https://git.example/log"_s, now.addSecs(-10), 2),
+            fakeVisit(home, 2, u"Notes"_s, u"file:///home/notes.txt"_s, now.addDays(-40), 7),
+        };
+        library = fake.make();
+    }
+
+    HistoryTable::Options options()
+    {
+        HistoryTable::Options options;
+        options.now = [this] { return now; };
+        options.refine.pause = [this](std::chrono::milliseconds length) -> QCoro::Task<> {
+            pauses.append(length);
+            co_await pauseFor(1ms);
+        };
+        options.open = [this](const QString& url, const Source& source) { opened.append({url, source.id()}); };
+        return options;
+    }
+
+    std::unique_ptr<HistoryTable> table(HistoryTable::Mode mode, HistoryTable::Inputs inputs)
+    {
+        auto made = std::make_unique<HistoryTable>(*library, mode, std::move(inputs), options());
+        published = std::make_unique<QSignalSpy>(made.get(), &HistoryTable::published);
+        seen = 0;
+        return made;
+    }
+
+    // Waits for the publication after the last one seen (a run can also publish before the call) and
+    // tells whether it was a new list.
+    bool nextPublication()
+    {
+        EXPECT_TRUE(EventWait::until([&] { return published->size() > seen; }));
+        seen = published->size();
+        return !published->isEmpty() && published->last().first().toBool();
+    }
+
+    static QList<std::pair<QString, QStringList>> sections(const HistoryTable& table)
+    {
+        QList<std::pair<QString, QStringList>> out;
+        for (const RowGroup<HistoryItem>& group : table.groups())
+            out.append({group.title, idsOf(group.rows)});
+        return out;
+    }
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const Source work{Source::Kind::chrome, u"Default"_s, u"Work"_s, {}};
+    const Source home{Source::Kind::chrome, u"Profile 1"_s, u"Home"_s, {}};
+    FakeHistoryLibrary fake;
+    std::unique_ptr<Library> library;
+    std::unique_ptr<QSignalSpy> published;
+    qsizetype seen = 0;
+    QList<std::chrono::milliseconds> pauses;
+    QList<std::pair<QString, QString>> opened;
+};
+
+TEST_F(HistoryTableLogic, UnfilteredRecentHistoryComesFromTheSnapshotWithoutARead)
+{
+    const qsizetype readsAfterLoad = fake.queries().size();
+    auto history = table(HistoryTable::Mode::recent, {std::nullopt, u" \t "_s, std::nullopt, Grouping::day});
+    // Whoever hears of a publication finds the count in place already.
+    QList<qsizetype> countsWhenPublished;
+    QObject::connect(history.get(), &HistoryTable::published, history.get(),
+                     [&] { countsWhenPublished.append(history->rowCount()); });
+
+    EXPECT_TRUE(nextPublication());
+    EXPECT_EQ(idsOf(history->rows()),
+              (QStringList{u"chrome/Profile 1/1"_s, u"chrome/Default/3"_s, u"chrome/Default/1"_s, u"chrome/Default/2"_s,
+                           u"chrome/Profile 1/2"_s}));
+    ASSERT_GE(history->groups().size(), 2);
+    EXPECT_EQ(history->groups().first().title, u"Today"_s);
+    EXPECT_EQ(history->rowCount(), 5);
+    EXPECT_FALSE(history->isCapped());
+    EXPECT_FALSE(history->found().has_value());
+    EXPECT_EQ(fake.queries().size(), readsAfterLoad);
+    EXPECT_TRUE(pauses.isEmpty());
+    EXPECT_EQ(history->columns().last(), HistoryColumn::source);
+
+    // One source's history has no Source column and keeps only that source's rows.
+    history->setInputs({home.id(), QString(), std::nullopt, Grouping::none});
+    EXPECT_TRUE(nextPublication());
+    EXPECT_EQ(idsOf(history->rows()), (QStringList{u"chrome/Profile 1/1"_s, u"chrome/Profile 1/2"_s}));
+    EXPECT_TRUE(history->groups().isEmpty());
+    EXPECT_EQ(history->columns().size(), 4);
+    EXPECT_EQ(fake.queries().size(), readsAfterLoad);
+    EXPECT_EQ(countsWhenPublished, (QList<qsizetype>{5, 2}));
+}
+
+TEST_F(HistoryTableLogic, ASearchThatFillsASourcesLimitIsCappedAndTheNextMayNotBe)
+{
+    // Searches read the visits as they are then: Work has a full limit's worth of guides.
+    QList<HistoryItem>& visits = fake.history[work.id()];
+    for (int i = 0; i < HistoryQuery::recent().limit; ++i)
+        visits.append(fakeVisit(work, 100 + i, u"Guide %1"_s.arg(i), u"https://guides.example/%1"_s.arg(i),
+                                now.addSecs(-100 - i)));
+    auto history = table(HistoryTable::Mode::recent, {std::nullopt, u"guide"_s, std::nullopt, Grouping::none});
+    QSignalSpy capped(history.get(), &HistoryTable::isCappedChanged);
+
+    EXPECT_TRUE(nextPublication());
+    EXPECT_EQ(history->rowCount(), HistoryQuery::recent().limit);
+    EXPECT_TRUE(history->isCapped());
+    ASSERT_EQ(capped.size(), 1);
+    EXPECT_TRUE(capped.last().first().toBool());
+
+    history->setInputs({std::nullopt, u"zebra"_s, std::nullopt, Grouping::none});
+    EXPECT_TRUE(nextPublication());
+    EXPECT_FALSE(history->isCapped());
+    ASSERT_EQ(capped.size(), 2);
+    EXPECT_FALSE(capped.last().first().toBool());
+}
+
+TEST_F(HistoryTableLogic, ThreeQuickKeystrokesGiveOneSearch)
+{
+    auto history = table(HistoryTable::Mode::recent, {});
+    nextPublication();
+    for (const QString& typed : {u"g"_s, u"gi"_s, u"Git"_s})
+        history->setInputs({std::nullopt, typed, std::nullopt, Grouping::none});
+
+    EXPECT_TRUE(nextPublication());
+    ASSERT_EQ(fake.searches().size(), 2); // one per source, of one search
+    EXPECT_EQ(fake.searches().first().words, QStringList{u"git"_s});
+    EXPECT_EQ(pauses, (QList{250ms, 250ms, 250ms}));
+    EXPECT_EQ(idsOf(history->rows()), (QStringList{u"chrome/Profile 1/1"_s, u"chrome/Default/1"_s}));
+    EXPECT_EQ(history->found()->first, (SearchKey{std::nullopt, u"Git"_s, std::nullopt, library->generation()}));
+    EXPECT_EQ(published->size(), 2);
+}
+
+TEST_F(HistoryTableLogic, ASiteFilterAloneSearchesAtOnce)
+{
+    auto history = table(HistoryTable::Mode::recent, {std::nullopt, QString(), u"git.example"_s, Grouping::site});
+
+    EXPECT_TRUE(nextPublication());
+    ASSERT_EQ(fake.searches().size(), 2);
+    EXPECT_TRUE(fake.searches().first().words.isEmpty());
+    EXPECT_EQ(fake.searches().first().site, u"git.example"_s);
+    EXPECT_TRUE(pauses.isEmpty());
+    EXPECT_EQ(sections(*history), (QList<std::pair<QString, QStringList>>{
+                                      {u"git.example"_s, {u"chrome/Profile 1/1"_s, u"chrome/Default/1"_s}}}));
+}
+
+TEST_F(HistoryTableLogic, MostVisitedSearchesByVisitCountAndHasNoSourceColumn)
+{
+    auto history = table(HistoryTable::Mode::mostVisited, {work.id(), QString(), std::nullopt, Grouping::none});
+
+    EXPECT_TRUE(nextPublication());
+    ASSERT_EQ(fake.searches().size(), 2); // every source: Most Visited ignores a source id
+    EXPECT_EQ(fake.searches().first().order, HistoryQuery::Order::mostVisited);
+    EXPECT_EQ(idsOf(history->rows()),
+              (QStringList{u"chrome/Default/2"_s, u"chrome/Profile 1/2"_s, u"chrome/Default/1"_s,
+                           u"chrome/Profile 1/1"_s, u"chrome/Default/3"_s}));
+    EXPECT_EQ(history->columns().size(), 4);
+    EXPECT_EQ(history->layoutKey(), u"columns.mostVisited"_s);
+}
+
+TEST_F(HistoryTableLogic, ReSortingAndRegroupingReuseTheSearchAndKeepTheList)
+{
+    auto history = table(HistoryTable::Mode::recent, {std::nullopt, u"example"_s, std::nullopt, Grouping::day});
+    EXPECT_TRUE(nextPublication());
+    const int tableID = history->tableID();
+    const qsizetype searches = fake.searches().size();
+
+    history->sortBy(HistoryColumn::title);
+    EXPECT_FALSE(nextPublication());
+    EXPECT_EQ(history->tableID(), tableID);
+    EXPECT_EQ(fake.searches().size(), searches);
+    // Sections stay newest first; within each the rows follow the title.
+    using Sections = QList<std::pair<QString, QStringList>>;
+    EXPECT_EQ(sections(*history),
+              (Sections{{u"Today"_s, {u"chrome/Default/1"_s, u"chrome/Profile 1/1"_s, u"chrome/Default/3"_s}},
+                        {u"Yesterday"_s, {u"chrome/Default/2"_s}}}));
+
+    // Last visit forward puts the oldest section first.
+    history->setOrder({{HistoryColumn::lastVisit, SortOrder::forward}});
+    EXPECT_FALSE(nextPublication());
+    EXPECT_EQ(sections(*history).first().first, u"Yesterday"_s);
+
+    // Blanks around the same text restart the task, which answers from the cache and keeps the list.
+    history->setInputs({std::nullopt, u"  example "_s, std::nullopt, Grouping::day});
+    EXPECT_FALSE(nextPublication());
+    EXPECT_EQ(history->tableID(), tableID);
+    EXPECT_EQ(fake.searches().size(), searches);
+    EXPECT_EQ(pauses.size(), 1);
+
+    // A new grouping is a new list.
+    history->setInputs({std::nullopt, u"example"_s, std::nullopt, Grouping::none});
+    EXPECT_TRUE(nextPublication());
+    EXPECT_EQ(history->tableID(), tableID + 1);
+    EXPECT_EQ(fake.searches().size(), searches);
+}
+
+TEST_F(HistoryTableLogic, AReloadRepeatsTheSearchAndKeepsTheList)
+{
+    auto history = table(HistoryTable::Mode::recent, {std::nullopt, u"git"_s, std::nullopt, Grouping::none});
+    EXPECT_TRUE(nextPublication());
+    const int tableID = history->tableID();
+    const qsizetype searches = fake.searches().size();
+
+    library->load();
+    EXPECT_FALSE(nextPublication());
+    EXPECT_EQ(library->generation(), 2);
+    EXPECT_EQ(fake.searches().size(), searches + 2);
+    EXPECT_EQ(history->tableID(), tableID);
+    EXPECT_EQ(history->found()->first.generation, 2);
+}
+
+TEST_F(HistoryTableLogic, OpeningAndTheMenuTakeTheShownRowsInTheirOrder)
+{
+    auto history = table(HistoryTable::Mode::recent, {});
+    nextPublication();
+    struct Case {
+        QSet<QString> ids;
+        QStringList urls;
+        std::optional<QString> historySource;
+    };
+    const Case cases[] = {
+        {{u"chrome/Default/2"_s, u"chrome/Default/1"_s, u"chrome/Default/3"_s},
+         {u"https://zoo.example/zebra"_s, u"https://git.example/guide"_s, u"https://food.example/pie"_s},
+         work.id()},
+        {{u"chrome/Default/1"_s, u"chrome/Profile 1/1"_s},
+         {u"https://git.example/log"_s, u"https://git.example/guide"_s},
+         std::nullopt},
+        // Ids of rows that left the list are ignored.
+        {{u"chrome/Default/99"_s, u"chrome/Profile 1/2"_s}, {u"file:///home/notes.txt"_s}, home.id()},
+        {{u"gone"_s}, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        history->open(c.ids);
+        const HistoryTable::MenuArguments menu = history->menuArguments(c.ids);
+        QStringList openedURLs, menuURLs;
+        for (const auto& [url, source] : opened)
+            openedURLs.append(url);
+        for (const LinkItem& item : menu.items)
+            menuURLs.append(item.url);
+        EXPECT_EQ(openedURLs, c.urls);
+        EXPECT_EQ(menuURLs, c.urls);
+        EXPECT_EQ(menu.historySource ? std::optional(menu.historySource->id()) : std::nullopt, c.historySource);
+    }
+}
+
+TEST_F(HistoryTableLogic, ATableThatGoesAwayMidSearchPublishesNothing)
+{
+    auto history = table(HistoryTable::Mode::recent, {});
+    nextPublication();
+    history->setInputs({std::nullopt, u"git"_s, std::nullopt, Grouping::none});
+    history.reset();
+    // The pause of the abandoned run ends and must not touch the table that is gone.
+    EXPECT_FALSE(EventWait::until([&] { return !fake.searches().isEmpty(); }, 300ms));
+}
+
+} // namespace
