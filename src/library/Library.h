@@ -5,6 +5,24 @@
 // is the store the windows observe: it owns the current snapshot, serves load requests one load at a
 // time, reloads changed profiles after a quiet period, keeps the user's order and switched-off profiles,
 // and keeps the recent visits shown in the tray menu.
+//
+// Where each part of it is:
+//   Library.cpp                  construction; start: the first load, the watcher, the menus
+//   LibraryLoadLoop.cpp          load: the loop that serves load requests one at a time; publish;
+//                                the change reports and their quiet period
+//   LibraryReadAll.cpp           allProfiles and readAll: every source read into one new snapshot;
+//                                the static bookmarkTree of a snapshot
+//   LibraryRead.h/.cpp           LibraryRead: what reading (or reusing) one source gave
+//   LibraryHistorySearch.cpp     history: one search over many sources at once
+//   LibraryOrder.cpp             the user's order, switching profiles on and off, and what the windows
+//                                ask of the current snapshot in that order (a source, a tree, a search)
+//   LibraryDisabledProfiles.cpp  storedDisabledProfiles: the switched-off profiles as stored
+//   LibraryFavicons.cpp          favicon: a site's icon decoded from the snapshot
+//   LibraryMenuRecents.cpp       the tray menu's recent visits, held still while a menu is open
+//   LibrarySnapshot.h            the value one load produces
+//   LibraryContext.h/.cpp        the readers, the retry pause and the pool a read uses
+//   LibraryOptions.h             the waits, clock and watcher a library is made with
+//   LibraryKeys.h                the user-defaults keys of the user's choices
 
 #include "library/Defaults.h"
 #include "library/LibraryContext.h"
