@@ -13,6 +13,8 @@ packages=(
   clang-format                                   # the format target
   python3                                        # test helpers that parse exported HTML
   xvfb trayer xdotool x11-utils                  # the desktop test: X display, tray, input, window queries
+  openbox wmctrl                                 # the desktop test: a window manager and its close request
+  desktop-file-utils                             # desktop-file-validate checks the desktop entries
   util-linux                                     # setpriv for CI's unprivileged run, prlimit for a test
 )
 

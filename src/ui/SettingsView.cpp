@@ -4,9 +4,12 @@
 #include "ui/GeneralSettingsTab.h"
 #include "ui/Symbols.h"
 
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 SettingsView::SettingsView(GeneralSettings& general, Library& library, QWidget* parent)
@@ -25,9 +28,45 @@ SettingsView::SettingsView(GeneralSettings& general, Library& library, QWidget* 
     layout->setSpacing(0);
     layout->addWidget(tabs_, 0, Qt::AlignLeft);
     layout->addWidget(pages_);
-    setFixedWidth(420);
     connect(tabs_, &QTabBar::currentChanged, this, &SettingsView::showTab);
     showTab(0);
+    fit();
+}
+
+bool SettingsView::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // Any change of what a page needs (a text set, a row shown or hidden, another tab) reaches the
+    // window as a layout request.
+    if (event->type() == QEvent::LayoutRequest)
+        fit();
+    return handled;
+}
+
+void SettingsView::fit()
+{
+    constexpr int width = 420;
+    QLayout* content = layout();
+    content->activate();
+    // A text that wraps needs more height the narrower it is: asked at the window's own width.
+    const int height = content->hasHeightForWidth() ? content->totalHeightForWidth(width)
+                                                    : content->totalSizeHint().height();
+    if (size() != QSize(width, height))
+        setFixedSize(width, height);
+}
+
+void SettingsView::centreOn(QScreen* screen)
+{
+    if (!screen)
+        screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    fit();
+    QRect frame = rect();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 void SettingsView::showTab(int tab)
@@ -38,5 +77,4 @@ void SettingsView::showTab(int tab)
         pages_->widget(i)->setSizePolicy(QSizePolicy::Preferred,
                                          i == tab ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     pages_->updateGeometry();
-    QTimer::singleShot(0, this, [this] { resize(width(), sizeHint().height()); });
 }
