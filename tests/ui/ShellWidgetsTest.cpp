@@ -88,6 +88,46 @@ TEST(TrayIcon, MenuFollowsTheLibraryButHoldsStillWhileOpen)
     EXPECT_TRUE(EventWait::until([&] { return updatedAt(tray) != first; })) << "and catches up once it closes";
 }
 
+TEST(TrayIcon, VisitsNameTheirAddressAndSourceAndAreCheckedAgainWhenTheMenuShows)
+{
+    StoreHarness harness;
+    const Source chrome = chromeSource(QStringLiteral("Default"), QStringLiteral("Person 1"));
+    const Source edge = edgeSource(QStringLiteral("Default"), QStringLiteral("Person 1"));
+    harness.browsers.chromiumProfiles = {chrome, edge};
+    // One page visited in both browsers: the same title twice.
+    harness.browsers.sources[chrome.id()].history = {visit(chrome, 1, QStringLiteral("https://a.example/page"))};
+    harness.browsers.sources[edge.id()].history = {visit(edge, 2, QStringLiteral("https://a.example/page"))};
+    std::unique_ptr<Library> library = harness.started();
+    ASSERT_TRUE(StoreHarness::loaded(*library, 1));
+    FakeUpdateFramework framework;
+    Updater updater(framework);
+    bool edgeInstalled = false;
+    TrayIcon tray(*library, updater, {}, {}, [&](Source::Kind kind) { return kind != Source::Kind::edge || edgeInstalled; });
+    const auto visitActions = [&] { return tray.menu().actions().at(1)->menu()->actions(); };
+    ASSERT_TRUE(EventWait::until([&] { return visitActions().size() == 2; }));
+    const QString edgeTip = QStringLiteral("https://a.example/page\n") + edge.label();
+    const auto edgeVisit = [&]() -> QAction* {
+        for (QAction* a : visitActions())
+            if (a->toolTip() == edgeTip)
+                return a;
+        return nullptr;
+    };
+    QSet<QString> tips;
+    for (QAction* a : visitActions())
+        tips.insert(a->toolTip());
+    EXPECT_EQ(tips, QSet<QString>({edgeTip, QStringLiteral("https://a.example/page\n") + chrome.label()}));
+    EXPECT_TRUE(tray.menu().actions().at(1)->menu()->toolTipsVisible());
+    ASSERT_NE(edgeVisit(), nullptr);
+    EXPECT_FALSE(edgeVisit()->isEnabled()) << "Edge is not installed";
+
+    edgeInstalled = true;
+    tray.menu().popup(QPoint(10, 10));
+    ASSERT_TRUE(EventWait::until([&] { return tray.menu().isVisible(); }));
+    ASSERT_NE(edgeVisit(), nullptr);
+    EXPECT_TRUE(edgeVisit()->isEnabled()) << "installed since: asked again as the menu shows";
+    tray.menu().hide();
+}
+
 TEST(TrayIcon, AnItemChosenFromAMenuThatCatchesUpOnClosingIsCarriedOut)
 {
     OneProfile p(std::chrono::milliseconds(100));
