@@ -12,6 +12,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 SettingsView::SettingsView(GeneralSettings& general, Library& library, QWidget* parent)
     : QWidget(parent), tabs_(new QTabBar(this)), pages_(new QStackedWidget(this))
 {
@@ -51,8 +53,19 @@ void SettingsView::fit()
     // A text that wraps needs more height the narrower it is: asked at the window's own width.
     const int height = content->hasHeightForWidth() ? content->totalHeightForWidth(width)
                                                     : content->totalSizeHint().height();
-    if (size() != QSize(width, height))
-        setFixedSize(width, height);
+    if (size() == QSize(width, height))
+        return;
+    setFixedSize(width, height);
+    // Grown downwards past the screen's bottom (a window placed for the short General tab, then the
+    // profile list): moved up, so that all of it can be seen.
+    const QScreen* shownOn = isVisible() ? screen() : nullptr;
+    if (!shownOn)
+        return;
+    const QRect available = shownOn->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int below = frame.bottom() - available.bottom();
+    if (below > 0)
+        move(x(), std::max(available.top(), frame.top() - below));
 }
 
 void SettingsView::centreOn(QScreen* screen)

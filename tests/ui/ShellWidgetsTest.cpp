@@ -325,7 +325,7 @@ TEST(SettingsView, GrowsForAFailureTextThatWrapsAndShrinksWhenItGoes)
     EXPECT_TRUE(EventWait::until([&] { return view.height() == before; })) << "and shrinks back without it";
 }
 
-TEST(SettingsView, OpensCentredOnTheScreen)
+TEST(SettingsView, OpensCentredOnTheScreenAndStaysOnItAsItGrows)
 {
     Settings s;
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -336,6 +336,14 @@ TEST(SettingsView, OpensCentredOnTheScreen)
     // Up to the width of a window frame, which is known only once the window shows.
     EXPECT_LE(offset.manhattanLength(), 8) << "centre " << s.view->frameGeometry().center().x() << ","
                                            << s.view->frameGeometry().center().y();
+
+    // Placed low on the screen for the short General tab, then grown for the profile list.
+    s.view->move(s.view->x(), screen->availableGeometry().bottom() - s.view->frameGeometry().height() - 10);
+    ASSERT_TRUE(EventWait::until([&] { return s.view->frameGeometry().bottom() < screen->availableGeometry().bottom(); }));
+    s.view->tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(EventWait::until([&] { return s.view->height() > 360; }));
+    EXPECT_TRUE(EventWait::until([&] { return screen->availableGeometry().contains(s.view->frameGeometry()); }))
+        << "bottom " << s.view->frameGeometry().bottom() << " of " << screen->availableGeometry().bottom();
 }
 
 } // namespace
