@@ -19,7 +19,8 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i) {
         const int size = QString::fromLocal8Bit(argv[i]).toInt();
         const QString apps = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
-        if (size <= 0 || !QDir().mkpath(apps) || !TrayIconImage::draw(size).save(apps + QStringLiteral("/pellory.png"))) {
+        if (size <= 0 || !QDir().mkpath(apps) ||
+            !TrayIconImage::draw(size).save(apps + QStringLiteral("/pellory.png"))) {
             std::fprintf(stderr, "%s: could not write the %s pixel icon\n", argv[0], argv[i]);
             return 1;
         }

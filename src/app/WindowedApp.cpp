@@ -201,8 +201,8 @@ bool WindowedApp::eventFilter(QObject* watched, QEvent* event)
 {
     // A close from the window manager (its title-bar button, Alt+F4) is spontaneous, one made by the
     // program is not: both close the window.
-    if (event->type() == QEvent::Close && !trayAvailable_
-        && (watched == mainWindowObject_ || watched == settings_.data()))
+    if (event->type() == QEvent::Close && !trayAvailable_ &&
+        (watched == mainWindowObject_ || watched == settings_.data()))
         // Without a tray nothing could bring the program back: closing its last window ends it. The
         // window has gone from the screen once control is back in the event loop (unless its close
         // was refused).

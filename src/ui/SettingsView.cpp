@@ -51,8 +51,8 @@ void SettingsView::fit()
     QLayout* content = layout();
     content->activate();
     // A text that wraps needs more height the narrower it is: asked at the window's own width.
-    const int height = content->hasHeightForWidth() ? content->totalHeightForWidth(width)
-                                                    : content->totalSizeHint().height();
+    const int height =
+        content->hasHeightForWidth() ? content->totalHeightForWidth(width) : content->totalSizeHint().height();
     if (size() == QSize(width, height))
         return;
     setFixedSize(width, height);

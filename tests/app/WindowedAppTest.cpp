@@ -13,8 +13,8 @@
 #include "ui/TrayIcon.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QSettings>
 #include <QSpontaneKeyEvent>
 #include <QWindow>
@@ -85,14 +85,13 @@ TEST(WindowedApp, LaunchOpensTheWindowUnlessALoginLaunchHasATrayToComeBackFrom)
     };
     const QStringList login{XdgAutostart::loginLaunchMarker};
     const Case cases[] = {
-        {true, {}, false, true},
-        {true, login, false, false},
-        {false, {}, false, true},
-        {false, login, false, true}, // after the wait: nothing else could bring it up
+        {true, {}, false, true},     {true, login, false, false},
+        {false, {}, false, true},    {false, login, false, true}, // after the wait: nothing else could bring it up
         {false, login, true, false},
     };
     for (const Case& c : cases) {
-        const std::string name = std::to_string(c.tray) + c.arguments.join(u' ').toStdString() + std::to_string(c.trayComes);
+        const std::string name =
+            std::to_string(c.tray) + c.arguments.join(u' ').toStdString() + std::to_string(c.trayComes);
         Start start(c.tray, c.arguments);
         const bool waits = !c.tray && !c.arguments.isEmpty();
         EXPECT_EQ(windowShown(*start.app), c.opens && !waits) << name << ": at once";
@@ -126,7 +125,8 @@ TEST(WindowedApp, ClosingTheLastWindowQuitsOnlyWithoutATray)
         bool fromWindowManager;
     };
     for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
-        const std::string name = std::string(c.tray ? "tray" : "no tray") + (c.fromWindowManager ? ", window manager" : "");
+        const std::string name =
+            std::string(c.tray ? "tray" : "no tray") + (c.fromWindowManager ? ", window manager" : "");
         Start start(c.tray, {});
         ASSERT_TRUE(windowShown(*start.app));
         if (c.fromWindowManager)

@@ -102,7 +102,8 @@ TEST(TrayIcon, VisitsNameTheirAddressAndSourceAndAreCheckedAgainWhenTheMenuShows
     FakeUpdateFramework framework;
     Updater updater(framework);
     bool edgeInstalled = false;
-    TrayIcon tray(*library, updater, {}, {}, [&](Source::Kind kind) { return kind != Source::Kind::edge || edgeInstalled; });
+    TrayIcon tray(*library, updater, {}, {},
+                  [&](Source::Kind kind) { return kind != Source::Kind::edge || edgeInstalled; });
     const auto visitActions = [&] { return tray.menu().actions().at(1)->menu()->actions(); };
     ASSERT_TRUE(EventWait::until([&] { return visitActions().size() == 2; }));
     const QString edgeTip = QStringLiteral("https://a.example/page\n") + edge.label();
@@ -249,8 +250,9 @@ testing::AssertionResult showsAllOf(const QWidget& window)
             continue;
         const QRect inWindow(child->mapTo(&window, QPoint(0, 0)), child->size());
         if (!window.rect().contains(inWindow))
-            return testing::AssertionFailure() << child->metaObject()->className() << " " << child->objectName().toStdString()
-                                               << " reaches outside the window's " << window.height() << " pixels";
+            return testing::AssertionFailure()
+                   << child->metaObject()->className() << " " << child->objectName().toStdString()
+                   << " reaches outside the window's " << window.height() << " pixels";
         const auto* label = qobject_cast<const QLabel*>(child);
         if (label && label->wordWrap() && label->height() < label->heightForWidth(label->width()))
             return testing::AssertionFailure() << "the text \"" << label->text().toStdString() << "\" is cut";
@@ -334,12 +336,13 @@ TEST(SettingsView, OpensCentredOnTheScreenAndStaysOnItAsItGrows)
     s.view->show();
     const QPoint offset = s.view->frameGeometry().center() - screen->availableGeometry().center();
     // Up to the width of a window frame, which is known only once the window shows.
-    EXPECT_LE(offset.manhattanLength(), 8) << "centre " << s.view->frameGeometry().center().x() << ","
-                                           << s.view->frameGeometry().center().y();
+    EXPECT_LE(offset.manhattanLength(), 8)
+        << "centre " << s.view->frameGeometry().center().x() << "," << s.view->frameGeometry().center().y();
 
     // Placed low on the screen for the short General tab, then grown for the profile list.
     s.view->move(s.view->x(), screen->availableGeometry().bottom() - s.view->frameGeometry().height() - 10);
-    ASSERT_TRUE(EventWait::until([&] { return s.view->frameGeometry().bottom() < screen->availableGeometry().bottom(); }));
+    ASSERT_TRUE(
+        EventWait::until([&] { return s.view->frameGeometry().bottom() < screen->availableGeometry().bottom(); }));
     s.view->tabs()->setCurrentIndex(1);
     ASSERT_TRUE(EventWait::until([&] { return s.view->height() > 360; }));
     EXPECT_TRUE(EventWait::until([&] { return screen->availableGeometry().contains(s.view->frameGeometry()); }))
