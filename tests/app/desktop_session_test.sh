@@ -32,9 +32,15 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   echo "--- pellory's output"; cat "$work/pellory.log" 2>/dev/null
+  echo "--- the tray's output"; cat "$work/trayer.log" 2>/dev/null
   echo "--- windows"; xwininfo -root -tree 2>/dev/null | head -60
   exit 1
 }
+
+# Whether the text read from standard input has a line matching the pattern. It reads all of it: grep -q
+# stops at the first match, and under pipefail the writer that it leaves without a reader (SIGPIPE)
+# would fail the whole pipeline.
+has_line() { grep "$@" >/dev/null; }
 
 # Runs the command until it succeeds, or fails the test with the message once the deadline passes.
 wait_for() {
@@ -59,7 +65,7 @@ pids+=($!)
 window_manager_up() { wmctrl -m >/dev/null 2>&1; }
 wait_for "the window manager did not start" window_manager_up
 
-tray_shown() { xwininfo -root -tree 2>/dev/null | grep -q '"panel": ("panel" "trayer")'; }
+tray_shown() { xwininfo -root -tree 2>/dev/null | has_line '"panel": ("panel" "trayer")'; }
 tray_gone() { ! tray_shown; }
 trayer_pid=
 start_tray() {
@@ -110,8 +116,8 @@ tray_icon() {
   for id in $(xdotool search --class pellory 2>/dev/null); do
     parent=$(xwininfo -id "$id" -tree 2>/dev/null | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
     [ -n "$parent" ] || continue
-    if xwininfo -id "$parent" -tree 2>/dev/null | grep -q 'Parent window id: .*"panel"' \
-      || xwininfo -id "$parent" 2>/dev/null | grep -q '"panel"'; then
+    if xwininfo -id "$parent" -tree 2>/dev/null | has_line 'Parent window id: .*"panel"' \
+      || xwininfo -id "$parent" 2>/dev/null | has_line '"panel"'; then
       echo "$id"
       return 0
     fi
@@ -126,7 +132,7 @@ echo "ok: tray icon embedded ($icon)"
 main_window() {
   local id
   for id in $(xdotool search --onlyvisible --name '^Recent History$' 2>/dev/null); do
-    xprop -id "$id" WM_CLASS 2>/dev/null | grep -q '"pellory"' && { echo "$id"; return; }
+    xprop -id "$id" WM_CLASS 2>/dev/null | has_line '"pellory"' && { echo "$id"; return; }
   done
 }
 window_open() { [ -n "$(main_window)" ]; }
@@ -135,7 +141,7 @@ wait_for 'no window titled "Recent History" opened' window_open
 window=$(main_window)
 echo "ok: main window \"Recent History\" open ($window)"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry_template")
-xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"\$" \
+xprop -id "$window" WM_CLASS | has_line "\"$wm_class\"\$" \
   || fail "the window's class is not the desktop entry's StartupWMClass $wm_class: $(xprop -id "$window" WM_CLASS)"
 echo "ok: the window's class is the desktop entry's ($wm_class)"
 
@@ -144,8 +150,8 @@ menu_window() {
   local id
   for id in $(xdotool search --onlyvisible --class pellory 2>/dev/null); do
     [ "$id" = "$icon" ] && continue
-    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
-    xwininfo -id "$id" -tree 2>/dev/null | grep -q 'Parent window id: .*(the root window)' && { echo "$id"; return 0; }
+    xwininfo -id "$id" 2>/dev/null | has_line 'Override Redirect State: yes' || continue
+    xwininfo -id "$id" -tree 2>/dev/null | has_line 'Parent window id: .*(the root window)' && { echo "$id"; return 0; }
   done
   return 1
 }
