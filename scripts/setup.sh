@@ -14,6 +14,8 @@ packages=(
   python3                                        # test helpers that read the exports back
   cmark                                          # a test renders the Markdown export
   xvfb trayer xdotool x11-utils                  # the desktop test: X display, tray, input, window queries
+  openbox wmctrl                                 # the desktop test: a window manager and its close request
+  desktop-file-utils                             # desktop-file-validate checks the desktop entries
   util-linux                                     # setpriv for CI's unprivileged run, prlimit for a test
   clang-14 libclang-rt-14-dev                    # the fuzz targets: libFuzzer, ASan and UBSan runtimes
 )

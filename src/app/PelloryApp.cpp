@@ -7,9 +7,11 @@
 #include "platform/EndSignals.h"
 #include "platform/StandardOutput.h"
 #include "sources/CopyFolders.h"
+#include "ui/shell/TrayIconImage.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 
 namespace {
 
@@ -26,6 +28,10 @@ int windowed(int argc, char** argv)
     QApplication app(argc, argv);
     // Closing the main window leaves the program in the tray; quitting is asked for.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The installed desktop entry and icon: the desktop's launcher and task list match the windows to
+    // them. A copy run from the build folder draws the same mark itself.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pellory"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("pellory"), TrayIconImage::icon()));
     // A second start hands over to the running one before it reads or removes anything.
     SingleInstance instance;
     if (instance.handOver())

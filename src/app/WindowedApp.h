@@ -15,7 +15,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +26,7 @@ class GeneralSettings;
 class MenuBarIcon;
 class MainWindow;
 class SettingsView;
+class TrayHostEvents;
 class TrayIcon;
 class WindowMenus;
 struct ShellActions;
@@ -32,20 +35,28 @@ class WindowedApp : public QObject {
     Q_OBJECT
 
 public:
-    // What a test replaces: whether the desktop has a tray (none: ask the desktop) and what quitting does
-    // (none: end the event loop).
+    // What a test replaces: whether the desktop has a tray (none: ask the desktop, and follow it as the
+    // tray comes and goes; given: only trayAvailabilityChanged changes it), what quitting does (none:
+    // end the event loop), and how long a login launch waits for a tray.
     struct Options {
         std::optional<bool> trayAvailable;
         std::function<void()> quit;
+        std::chrono::milliseconds trayWait = std::chrono::seconds(10);
     };
 
     // The windowed start, in order: the library is created and started, the login item is set up once,
     // the updater is created. Call with the application object present.
-    explicit WindowedApp(Options options = {});
+    WindowedApp();
+    explicit WindowedApp(Options options);
     ~WindowedApp() override;
 
     // The scenes: the tray icon (which hands the opener over), and the moment launching has finished.
+    // A login launch that finds no tray waits up to Options::trayWait for one first: at login the panel
+    // often starts after the autostart entries.
     void launch(const QStringList& arguments);
+    // The desktop's tray came or went. Its coming puts the icon on screen: the icon's steps run again,
+    // and from then on closing the last window leaves the program in the tray.
+    void trayAvailabilityChanged(bool available);
 
     // Opens the main window or brings it forward, and activates the program.
     void openMainWindow();
@@ -62,8 +73,11 @@ protected:
 
 private:
     ShellActions actions();
+    void finishLaunching();
     void activate();
-    bool otherWindowVisible() const;
+    // Whether one of the program's own windows (main window, Settings, a dialog or sheet), other than
+    // except, is on screen. Qt's tray icon is a window of its own on some desktops and does not count.
+    bool ownWindowVisible(const QObject* except) const;
 
     std::unique_ptr<Library> library_;
     std::unique_ptr<LoginItems> loginItems_;
@@ -73,6 +87,11 @@ private:
     Defaults defaults_;
     bool trayAvailable_ = false;
     std::function<void()> quit_;
+    std::unique_ptr<TrayHostEvents> trayEvents_;
+    // A login launch waiting for a tray holds its arguments until launching finishes.
+    QTimer trayWait_;
+    QStringList launchArguments_;
+    bool launched_ = false;
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<MenuBarIcon> menuBarIcon_;

@@ -12,7 +12,6 @@ TEST(SettingsPages, LinuxHasNoAccessPageAndNamesTheRefusedFolder)
     const TempHome home;
     const std::unique_ptr<SettingsPages> pages = SettingsPages::create();
     EXPECT_FALSE(pages->hasFullDiskAccessPage());
-    pages->openFullDiskAccessPage();
     const QString container = home.path() + QStringLiteral("/Library/Containers/com.apple.Safari/Data/Library/Safari");
     struct Case {
         QString folder;

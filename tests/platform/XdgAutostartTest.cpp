@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,7 +87,17 @@ TEST(XdgAutostart, RegisterWritesAnEntryThatStartsThisExecutableMarkedAsALoginLa
     EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nType=Application\n")));
     EXPECT_EQ(parseExec(execValue(entry)), QStringList({executable, XdgAutostart::loginLaunchMarker}));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nIcon=pellory\n"))) << "the installed icon";
     EXPECT_EQ(items.status(), LoginItems::Status::enabled);
+
+    // The desktop's own checker finds nothing to complain about.
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), {folder + QStringLiteral("/pellory.desktop")});
+    ASSERT_TRUE(validate.waitForFinished(30000)) << "desktop-file-validate is missing (scripts/setup.sh installs it)";
+    const QByteArray complaints = validate.readAllStandardOutput() + validate.readAllStandardError();
+    EXPECT_EQ(validate.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(validate.exitCode(), 0) << complaints.toStdString();
+    EXPECT_EQ(complaints, QByteArray()) << "not even a hint";
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("pellory.desktop")})
         << "written through a temporary file that is gone";
 

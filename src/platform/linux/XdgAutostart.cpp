@@ -93,6 +93,7 @@ std::optional<QString> XdgAutostart::registerApp()
         << "Name=Pellory\n"
         << "Comment=" << text("Browser history and bookmarks in one library") << '\n'
         << "Exec=" << *exec << '\n'
+        << "Icon=pellory\n"
         << "Terminal=false\n"
         << "X-GNOME-Autostart-enabled=true\n";
     out.flush();

@@ -100,6 +100,16 @@ QMimeData* BrowserProfileList::mimeData(const QModelIndexList& indexes) const
     return data;
 }
 
+std::optional<int> BrowserProfileList::moveProfile(int row, int by)
+{
+    const int to = row + by;
+    if (row < 0 || row >= rowCount() || to < 0 || to >= rowCount() || by == 0)
+        return std::nullopt;
+    // The library moves rows before a place in the order as it was: one further down when moving down.
+    library_.moveProfiles({row}, by > 0 ? to + 1 : to);
+    return to;
+}
+
 bool BrowserProfileList::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
                                       const QModelIndex& parent)
 {

@@ -2,12 +2,15 @@
 // The Browser Profiles tab's list: every profile found, enabled or not, in the user's order, each with
 // a switch. Dragging rows hands the move to the library, which keeps the order without reloading;
 // a switch turns its profile on or off (and the library reloads). The main Safari source holds
-// Safari's main bookmarks, so its switch stays on and cannot be changed.
+// Safari's main bookmarks, so its switch stays on and cannot be changed. The keyboard moves a row
+// up or down one place at a time, stored as a drag is.
 
 #include "sources/Source.h"
 
 #include <QAbstractListModel>
 #include <QList>
+
+#include <optional>
 
 class Library;
 
@@ -31,6 +34,10 @@ public:
     // Moves the dragged rows before row (the end when row is -1); the list follows the library.
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
+
+    // Moves one row up (by -1) or down (by 1) through the library, as a drag of that row would; the
+    // row's new place, or none when it is already at that end.
+    std::optional<int> moveProfile(int row, int by);
 
     const QList<Source>& profiles() const { return profiles_; }
     // The source that cannot be switched off here.

@@ -4,6 +4,7 @@
 #include "ui/settings/BrowserProfileList.h"
 #include "ui/settings/ProfileRowDelegate.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QVBoxLayout>
@@ -23,6 +24,8 @@ BrowserProfileSettings::BrowserProfileSettings(Library& library, QWidget* parent
     list_->setDragDropMode(QAbstractItemView::DragDrop);
     list_->setDefaultDropAction(Qt::MoveAction);
     list_->setDragDropOverwriteMode(false);
+    list_->setAccessibleDescription(tr("Alt+Up and Alt+Down move the current profile."));
+    list_->installEventFilter(this);
 
     auto* note = new QLabel(tr("Drag profiles to change their order in the sidebar. Pellory only reads the "
                                "profiles that are on, and new ones are on automatically."),
@@ -41,4 +44,19 @@ BrowserProfileSettings::BrowserProfileSettings(Library& library, QWidget* parent
     layout->addWidget(list_);
     layout->addWidget(note);
     layout->addStretch();
+}
+
+bool BrowserProfileSettings::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != list_ || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() != Qt::AltModifier || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
+        return QWidget::eventFilter(watched, event);
+    const QModelIndex current = list_->currentIndex();
+    if (current.isValid())
+        if (const std::optional<int> to = model_->moveProfile(current.row(), key->key() == Qt::Key_Up ? -1 : 1))
+            // The list was built anew in the new order: the moved row stays the current one.
+            list_->setCurrentIndex(model_->index(*to));
+    return true;
 }

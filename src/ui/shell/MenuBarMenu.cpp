@@ -39,6 +39,9 @@ QList<MenuEntry> recentlyVisited(const MenuBarMenu::State& state)
     for (const HistoryItem& item : state.menuRecent) {
         MenuEntry entry = MenuEntry::button(MenuBarMenu::shortenedTitle(item.title), MenuEntry::Action::openVisit);
         entry.visit = item;
+        // One page visited in two browsers has the same title and the same globe twice: the address
+        // and the source tell them apart.
+        entry.toolTip = item.url + u'\n' + item.source.label();
         entry.enabled = !state.canOpen || state.canOpen(item.source);
         entries.append(entry);
     }

@@ -37,7 +37,8 @@ MenuEntry MenuEntry::greyed(QString text)
 bool MenuEntry::operator==(const MenuEntry& other) const
 {
     if (kind != other.kind || text != other.text || shortcut != other.shortcut || action != other.action ||
-        enabled != other.enabled || visit != other.visit || children.size() != other.children.size())
+        enabled != other.enabled || visit != other.visit || toolTip != other.toolTip ||
+        children.size() != other.children.size())
         return false;
     for (qsizetype i = 0; i < children.size(); ++i)
         if (!(children[i] == other.children[i]))

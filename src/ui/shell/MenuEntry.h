@@ -22,6 +22,8 @@ struct MenuEntry {
     bool enabled = true;
     // openVisit: the visit to open (its icon is its source's browser).
     std::optional<HistoryItem> visit;
+    // Shown when the pointer rests on the entry; empty: none.
+    QString toolTip;
     // submenu: its entries.
     QList<MenuEntry> children;
 

@@ -43,6 +43,10 @@ void MenuRenderer::fill(QMenu& menu, const QList<MenuEntry>& entries, const Choo
             QAction* action = menu.addAction(literal(entry.text));
             action->setShortcut(entry.shortcut);
             action->setEnabled(entry.enabled && entry.kind == MenuEntry::Kind::button);
+            if (!entry.toolTip.isEmpty()) {
+                action->setToolTip(entry.toolTip);
+                menu.setToolTipsVisible(true);
+            }
             if (entry.visit && visitIcon)
                 action->setIcon(visitIcon(entry.visit->source));
             if (entry.kind == MenuEntry::Kind::button)

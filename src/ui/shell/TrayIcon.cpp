@@ -20,6 +20,9 @@ TrayIcon::TrayIcon(Library& library, Updater& updater, ShellActions actions, Men
     icon_.setToolTip(QStringLiteral("Pellory"));
     icon_.setContextMenu(&menu_);
     connect(&icon_, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
+    // A browser installed or removed while the program runs: which visits can be opened is asked
+    // again each time the menu is about to show.
+    connect(&menu_, &QMenu::aboutToShow, this, &TrayIcon::rebuild);
     connect(&library_, &Library::menuRecentChanged, this, &TrayIcon::rebuildSoon);
     connect(&library_, &Library::menuUpdatedChanged, this, &TrayIcon::rebuildSoon);
     connect(&updater_, &Updater::updateIsWaitingChanged, this, &TrayIcon::rebuildSoon);

@@ -1,7 +1,8 @@
 #pragma once
 // The tray icon and its menu (the menu-bar extra of this desktop). A left click pops up the same menu
 // as a right click. The menu is rebuilt from MenuBarMenu's entries whenever the library's recent
-// visits or the updater change; while it is open the library holds its recents still.
+// visits or the updater change, and each time it is about to show (a browser may have been installed
+// since); while it is open the library holds its recents still.
 
 #include "ui/shell/MenuBarMenu.h"
 #include "ui/shell/MenuRenderer.h"

@@ -139,6 +139,50 @@ TEST(BrowserProfileSettings, TabHoldsTheListAndTheNoteAndItsSwitchesClick)
                                            "the profiles that are on, and new ones are on automatically."));
 }
 
+TEST(BrowserProfileSettings, AltUpAndAltDownMoveTheCurrentProfileAndStoreTheOrder)
+{
+    Profiles p;
+    BrowserProfileSettings tab(*p.library);
+    tab.show();
+    QListView* list = tab.list();
+    const qint64 generation = p.library->generation();
+    const auto order = [&] {
+        QStringList ids;
+        for (const Source& source : p.library->orderedProfiles())
+            ids.append(source.label());
+        return ids;
+    };
+    struct Step {
+        Qt::Key key;
+        QStringList expected;
+        int current;
+    };
+    list->setCurrentIndex(list->model()->index(2, 0));
+    const Step steps[] = {
+        {Qt::Key_Up, {p.safari.label(), p.chrome.label(), p.work.label(), p.edge.label()}, 1},
+        {Qt::Key_Up, {p.chrome.label(), p.safari.label(), p.work.label(), p.edge.label()}, 0},
+        {Qt::Key_Up, {p.chrome.label(), p.safari.label(), p.work.label(), p.edge.label()}, 0}, // at the top
+        {Qt::Key_Down, {p.safari.label(), p.chrome.label(), p.work.label(), p.edge.label()}, 1},
+        {Qt::Key_Down, {p.safari.label(), p.work.label(), p.chrome.label(), p.edge.label()}, 2},
+        {Qt::Key_Down, {p.safari.label(), p.work.label(), p.edge.label(), p.chrome.label()}, 3},
+        {Qt::Key_Down, {p.safari.label(), p.work.label(), p.edge.label(), p.chrome.label()}, 3}, // at the end
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(list, step.key, Qt::AltModifier);
+        EXPECT_EQ(order(), step.expected);
+        EXPECT_EQ(list->currentIndex().row(), step.current) << "the moved row stays the current one";
+    }
+    QStringList stored;
+    for (const Source& source : {p.safari, p.work, p.edge, p.chrome})
+        stored.append(source.id());
+    EXPECT_EQ(p.harness.defaults().stringList(QStringLiteral("sourceOrder")), stored) << "stored as a drag is";
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->currentIndex().row(), 2) << "without Alt the arrow only moves the selection";
+    EXPECT_EQ(order().last(), p.chrome.label());
+    EventWait::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(p.library->generation(), generation) << "a new order reads nothing again";
+}
+
 TEST(MenuBarIcon, HandsTheOpenerOverAndOpensTheWindowWhenSafariIsRefused)
 {
     StoreHarness harness;

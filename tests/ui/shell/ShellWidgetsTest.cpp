@@ -1,6 +1,6 @@
 // The shell's widgets over their logic: the tray menu follows the library and holds still while it is
 // open, the window's menu bar follows loading and the export offer, the General tab renders its rows
-// and footer, and the Settings window holds its two tabs at a fixed width.
+// and footer, and the Settings window holds its two tabs at a fixed width, as high as its shown content needs.
 #include "EventWait.h"
 #include "ShellFixture.h"
 #include "StoreHarness.h"
@@ -14,9 +14,11 @@
 #include "ui/window/WindowMenus.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -84,6 +86,47 @@ TEST(TrayIcon, MenuFollowsTheLibraryButHoldsStillWhileOpen)
 
     tray.menu().hide();
     EXPECT_TRUE(EventWait::until([&] { return updatedAt(tray) != first; })) << "and catches up once it closes";
+}
+
+TEST(TrayIcon, VisitsNameTheirAddressAndSourceAndAreCheckedAgainWhenTheMenuShows)
+{
+    StoreHarness harness;
+    const Source chrome = chromeSource(QStringLiteral("Default"), QStringLiteral("Person 1"));
+    const Source edge = edgeSource(QStringLiteral("Default"), QStringLiteral("Person 1"));
+    harness.browsers.chromiumProfiles = {chrome, edge};
+    // One page visited in both browsers: the same title twice.
+    harness.browsers.sources[chrome.id()].history = {visit(chrome, 1, QStringLiteral("https://a.example/page"))};
+    harness.browsers.sources[edge.id()].history = {visit(edge, 2, QStringLiteral("https://a.example/page"))};
+    std::unique_ptr<Library> library = harness.started();
+    ASSERT_TRUE(StoreHarness::loaded(*library, 1));
+    FakeUpdateFramework framework;
+    Updater updater(framework);
+    bool edgeInstalled = false;
+    TrayIcon tray(*library, updater, {}, {},
+                  [&](Source::Kind kind) { return kind != Source::Kind::edge || edgeInstalled; });
+    const auto visitActions = [&] { return tray.menu().actions().at(1)->menu()->actions(); };
+    ASSERT_TRUE(EventWait::until([&] { return visitActions().size() == 2; }));
+    const QString edgeTip = QStringLiteral("https://a.example/page\n") + edge.label();
+    const auto edgeVisit = [&]() -> QAction* {
+        for (QAction* a : visitActions())
+            if (a->toolTip() == edgeTip)
+                return a;
+        return nullptr;
+    };
+    QSet<QString> tips;
+    for (QAction* a : visitActions())
+        tips.insert(a->toolTip());
+    EXPECT_EQ(tips, QSet<QString>({edgeTip, QStringLiteral("https://a.example/page\n") + chrome.label()}));
+    EXPECT_TRUE(tray.menu().actions().at(1)->menu()->toolTipsVisible());
+    ASSERT_NE(edgeVisit(), nullptr);
+    EXPECT_FALSE(edgeVisit()->isEnabled()) << "Edge is not installed";
+
+    edgeInstalled = true;
+    tray.menu().popup(QPoint(10, 10));
+    ASSERT_TRUE(EventWait::until([&] { return tray.menu().isVisible(); }));
+    ASSERT_NE(edgeVisit(), nullptr);
+    EXPECT_TRUE(edgeVisit()->isEnabled()) << "installed since: asked again as the menu shows";
+    tray.menu().hide();
 }
 
 TEST(TrayIcon, AnItemChosenFromAMenuThatCatchesUpOnClosingIsCarriedOut)
@@ -198,16 +241,49 @@ TEST(GeneralSettingsTab, RendersTheRowsThePlatformHasAndTheFooter)
     EXPECT_FALSE(footer->isVisible());
 }
 
-TEST(SettingsView, TwoTabsAtAFixedWidth)
+// Every shown widget of the window lies inside it, and every shown text has the height its lines need
+// at its width: nothing is cut off.
+testing::AssertionResult showsAllOf(const QWidget& window)
 {
+    for (const QWidget* child : window.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&window))
+            continue;
+        const QRect inWindow(child->mapTo(&window, QPoint(0, 0)), child->size());
+        if (!window.rect().contains(inWindow))
+            return testing::AssertionFailure()
+                   << child->metaObject()->className() << " " << child->objectName().toStdString()
+                   << " reaches outside the window's " << window.height() << " pixels";
+        const auto* label = qobject_cast<const QLabel*>(child);
+        if (label && label->wordWrap() && label->height() < label->heightForWidth(label->width()))
+            return testing::AssertionFailure() << "the text \"" << label->text().toStdString() << "\" is cut";
+    }
+    return testing::AssertionSuccess();
+}
+
+struct Settings {
     ShellFixture f;
-    FakeUpdateFramework framework;
-    framework.feedValue = QStringLiteral("https://example.com/feed.xml");
-    Updater updater(framework);
-    GeneralSettings settings(f.loginItems, f.activation, f.defaults, updater, f.activate());
+    FakeUpdateFramework framework = [] {
+        FakeUpdateFramework withFeed;
+        withFeed.feedValue = QStringLiteral("https://example.com/feed.xml");
+        return withFeed;
+    }();
+    Updater updater{framework};
+    std::unique_ptr<GeneralSettings> general;
     StoreHarness harness;
     std::unique_ptr<Library> library = harness.started();
-    SettingsView view(settings, *library);
+    std::unique_ptr<SettingsView> view;
+
+    Settings()
+    {
+        general = std::make_unique<GeneralSettings>(f.loginItems, f.activation, f.defaults, updater, f.activate());
+        view = std::make_unique<SettingsView>(*general, *library);
+    }
+};
+
+TEST(SettingsView, TwoTabsAtAFixedWidthAsHighAsTheShownTabNeeds)
+{
+    Settings s;
+    SettingsView& view = *s.view;
     view.show();
     EXPECT_EQ(view.width(), 420);
     EXPECT_EQ(view.minimumWidth(), view.maximumWidth());
@@ -217,17 +293,66 @@ TEST(SettingsView, TwoTabsAtAFixedWidth)
     EXPECT_FALSE(view.tabs()->tabIcon(0).isNull());
     EXPECT_EQ(view.findChildren<QCheckBox*>().size(), 3) << "with a feed and a Dock: all three toggles";
     EXPECT_NE(view.findChild<QPushButton*>(QStringLiteral("checkForUpdates")), nullptr);
-    ASSERT_TRUE(EventWait::until([&] { return view.height() < 300; })) << "as high as the General tab needs";
+    EXPECT_TRUE(showsAllOf(view));
     const int general = view.height();
+    EXPECT_LT(general, 300) << "as high as the General tab needs";
+
     view.tabs()->setCurrentIndex(1);
-    EXPECT_TRUE(EventWait::until([&] { return view.height() > general + 300; })) << "and as the profile list needs";
+    EXPECT_TRUE(EventWait::until([&] { return view.height() > 360; })) << "and as the profile list needs";
+    EXPECT_TRUE(showsAllOf(view));
     EXPECT_EQ(view.width(), 420);
+    view.tabs()->setCurrentIndex(0);
+    EXPECT_TRUE(EventWait::until([&] { return view.height() == general; })) << "and back";
 
     // Ctrl+W closes it.
     view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     QTest::keySequence(&view, QKeySequence::Close);
     EXPECT_FALSE(view.isVisible());
+}
+
+TEST(SettingsView, GrowsForAFailureTextThatWrapsAndShrinksWhenItGoes)
+{
+    Settings s;
+    SettingsView& view = *s.view;
+    view.show();
+    const int before = view.height();
+    s.f.loginItems.registerError = QStringLiteral(
+        "Could not write the entry in the autostart folder of this user: the disk is full, or the folder is "
+        "not writable, so Pellory will not start at login until that changes.");
+    auto* login = view.findChild<QCheckBox*>(QStringLiteral("opensAtLogin"));
+    ASSERT_NE(login, nullptr);
+    login->click();
+    auto* footer = view.findChild<QLabel*>(QStringLiteral("footer"));
+    ASSERT_TRUE(footer && footer->isVisible());
+    EXPECT_TRUE(EventWait::until([&] { return view.height() > before + 2 * footer->fontMetrics().height(); }))
+        << "the window grows by the text's lines";
+    EXPECT_TRUE(showsAllOf(view));
+    s.f.loginItems.registerError.reset();
+    login->click();
+    EXPECT_TRUE(EventWait::until([&] { return view.height() == before; })) << "and shrinks back without it";
+}
+
+TEST(SettingsView, OpensCentredOnTheScreenAndStaysOnItAsItGrows)
+{
+    Settings s;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    s.view->centreOn(screen);
+    s.view->show();
+    const QPoint offset = s.view->frameGeometry().center() - screen->availableGeometry().center();
+    // Up to the width of a window frame, which is known only once the window shows.
+    EXPECT_LE(offset.manhattanLength(), 8)
+        << "centre " << s.view->frameGeometry().center().x() << "," << s.view->frameGeometry().center().y();
+
+    // Placed low on the screen for the short General tab, then grown for the profile list.
+    s.view->move(s.view->x(), screen->availableGeometry().bottom() - s.view->frameGeometry().height() - 10);
+    ASSERT_TRUE(
+        EventWait::until([&] { return s.view->frameGeometry().bottom() < screen->availableGeometry().bottom(); }));
+    s.view->tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(EventWait::until([&] { return s.view->height() > 360; }));
+    EXPECT_TRUE(EventWait::until([&] { return screen->availableGeometry().contains(s.view->frameGeometry()); }))
+        << "bottom " << s.view->frameGeometry().bottom() << " of " << screen->availableGeometry().bottom();
 }
 
 } // namespace

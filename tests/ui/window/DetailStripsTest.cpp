@@ -1,9 +1,12 @@
 // The strips above the detail area: the site filter bar and the Full Disk Access banner.
 #include "RecordingSettingsPages.h"
+#include "TempHome.h"
 #include "WindowLibrary.h"
 
 #include "ui/window/FullDiskAccessBanner.h"
 #include "ui/window/SiteFilterBar.h"
+
+#include "platform/SettingsPages.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -59,6 +62,20 @@ TEST(FullDiskAccessBanner, OffersTheSettingsPageOnlyWhereThereIsOneAndReloads)
     const qint64 generation = stubs.library().generation();
     banner.findChild<QPushButton*>(u"reload"_s)->click();
     EXPECT_TRUE(stubs.loadedAfter(generation));
+}
+
+TEST(FullDiskAccessBanner, HereItNamesSafarisFolderAndOffersOnlyReload)
+{
+    const TempHome home;
+    WindowLibrary stubs;
+    ASSERT_TRUE(stubs.start());
+    const std::unique_ptr<SettingsPages> pages = SettingsPages::create();
+    FullDiskAccessBanner banner(stubs.library(), *pages);
+    const QList<QPushButton*> buttons = banner.findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1) << "no settings page to open here";
+    EXPECT_EQ(buttons.front()->text(), u"Reload"_s);
+    const QString hint = banner.findChild<QLabel*>(u"hint"_s)->text();
+    EXPECT_TRUE(hint.contains(home.path() + u"/Library/Safari"_s)) << hint.toStdString();
 }
 
 } // namespace
