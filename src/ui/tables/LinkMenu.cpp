@@ -97,6 +97,9 @@ void LinkMenu::addTo(QMenu& menu) const
 
 void LinkMenu::copy(const QList<LinkItem>& items)
 {
+    // Folders alone have no copy entry in their menu; their copy shortcut leaves the clipboard alone too.
+    if (items.isEmpty())
+        return;
     QStringList urls;
     for (const LinkItem& item : items)
         urls.append(item.url);

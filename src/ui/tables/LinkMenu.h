@@ -49,6 +49,8 @@ public:
     // Puts the URLs on the clipboard as plain text, one per line.
     static void copy(const QStringList& urls);
     // What "Copy URL" / "Copy N URLs" copies for these items; the tables' copy shortcut does the same.
+    // Without items (only folders selected) the menu has no copy entry, and this leaves the clipboard as
+    // it was.
     static void copy(const QList<LinkItem>& items);
     // The site every URL shares, or nothing when they differ or one has no site.
     static std::optional<QString> oneSite(const QList<LinkItem>& items);

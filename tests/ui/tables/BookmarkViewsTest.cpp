@@ -194,6 +194,23 @@ TEST_F(BookmarkViews, TheCopyShortcutCopiesTheSelectedLinksAndNothingOfAFolder)
     QTest::keySequence(&tree.view(), QKeySequence::Copy);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://zeta.example/\nhttps://mid.example/"_s);
 
+    // Folders alone, a source's folder too: their menu offers no copy, and the shortcut leaves the
+    // clipboard as it was.
+    BookmarkTreeView all(*library, std::nullopt, defaults());
+    all.view().expandAll();
+    for (const auto& [view, folder] :
+         {std::pair{&tree, u"chrome/Default/3"_s}, std::pair{&all, u"source/"_s + chrome.id()}}) {
+        const QModelIndex index = view->model().indexOf(folder);
+        ASSERT_TRUE(index.isValid()) << folder.toStdString();
+        view->view().selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const BookmarkTree::MenuArguments arguments = view->tree().menuArguments({folder});
+        for (const LinkMenuEntry& entry : LinkMenu{arguments.items, {}, arguments.editTarget, {}}.entries())
+            EXPECT_FALSE(entry.text.startsWith(u"Copy"_s)) << entry.text.toStdString();
+        QGuiApplication::clipboard()->setText(u"before"_s);
+        QTest::keySequence(&view->view(), QKeySequence::Copy);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s) << folder.toStdString();
+    }
+
     const auto table = flatTable({std::nullopt, u"news"_s, {}, Grouping::none});
     table->view().selectionModel()->select(table->model().index(0, 0),
                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
