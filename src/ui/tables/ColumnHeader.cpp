@@ -1,9 +1,11 @@
 #include "ui/tables/ColumnHeader.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -68,6 +70,14 @@ bool ColumnHeader::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+int ColumnHeader::verticalBarRoom() const
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(header_->parentWidget());
+    if (!area || !area->verticalScrollBar()->isVisible())
+        return 0;
+    return area->verticalScrollBar()->width();
+}
+
 void ColumnHeader::fit()
 {
     const int fill = fillColumn();
@@ -77,8 +87,12 @@ void ColumnHeader::fit()
     for (int logical = 0; logical < header_->count(); ++logical)
         if (logical != fill && !header_->isSectionHidden(logical))
             others += header_->sectionSize(logical);
+    // The header is as wide as the viewport, so a vertical scroll bar's room is gone from it: the filling
+    // column gives that room up from its ideal width (never below its minimum) rather than push the last
+    // column under the bar. Narrower still, it keeps that width and the table scrolls sideways.
     const ColumnSpec& spec = specs_.at(fill);
-    const int width = std::max(spec.ideal, header_->width() - others);
+    const int floor = std::max(spec.minimum, spec.ideal - verticalBarRoom());
+    const int width = std::max(floor, header_->width() - others);
     if (header_->sectionSize(fill) == width)
         return;
     fitting_ = true;
@@ -127,7 +141,8 @@ ColumnCustomization ColumnHeader::layout() const
     ColumnCustomization layout;
     for (int logical = 0; logical < specs_.size(); ++logical) {
         const bool shown = !header_->isSectionHidden(logical);
-        std::optional<int> width = shown ? header_->sectionSize(logical) : widths_.value(logical, specs_.at(logical).ideal);
+        std::optional<int> width =
+            shown ? header_->sectionSize(logical) : widths_.value(logical, specs_.at(logical).ideal);
         // A filling column the user never sized keeps taking what the others leave.
         if (specs_.at(logical).fills && !fillSized_)
             width.reset();

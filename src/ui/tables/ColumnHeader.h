@@ -2,9 +2,10 @@
 // Wires a table's header to its column layout: applies the stored layout when the table is made, saves
 // it again after every change the user makes (resize, move, hide or show), offers a context menu with
 // one checkable entry per column (columns that cannot be hidden stay checked and disabled), keeps each
-// column at its minimum width, gives the filling column (Title) the width the others leave until the user
-// sizes it, and turns header clicks into sort requests while the indicator shows the leading sort
-// column. The header never sorts anything itself.
+// column at its minimum width, gives the filling column (Title) the width the others leave (at least its
+// ideal width less the room of a shown vertical scroll bar) until the user sizes it, and turns header
+// clicks into sort requests while the indicator shows the leading sort column. The header never sorts
+// anything itself.
 
 #include "ui/rows/ColumnLayout.h"
 #include "ui/rows/ColumnSpec.h"
@@ -54,6 +55,8 @@ private:
     void replaced();
     // The filling column takes the spare width, unless the user has sized it.
     void fit();
+    // The width a shown vertical scroll bar of the header's view takes from the viewport.
+    int verticalBarRoom() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
     int fillColumn() const;
 
