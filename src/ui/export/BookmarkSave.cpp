@@ -2,6 +2,7 @@
 
 #include "ui/export/SaveDialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -31,10 +32,16 @@ std::optional<QString> writeAtomically(const QString& path, const QByteArray& da
 
 QString BookmarkSave::startFolder(const Defaults& defaults)
 {
-    // Never the process's working folder: the last export's folder while it exists, else Documents.
+    // Never the process's working folder: the last export's folder while it exists, else Documents, else
+    // the home folder. Documents is named whether or not it exists (a home without one, or one the user's
+    // folder settings name but that was never made); the dialog would open a missing folder in the
+    // working folder.
     if (const std::optional<QString> last = defaults.string(folderKey); last && QFileInfo(*last).isDir())
         return *last;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        !documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 bool BookmarkSave::save(BookmarkExport format, const QList<BookmarkNode>& tree, const QList<Bookmark>& flat,

@@ -8,7 +8,8 @@
 namespace BookmarkSave {
 // Asks for a path, then writes the format's text as UTF-8 atomically. True only when the file was
 // written; a failed write has been shown to the user by then. The dialog opens in the folder of the
-// last export written (kept in defaults under "export.folder"), else the user's Documents folder.
+// last export written (kept in defaults under "export.folder"), else the user's Documents folder, else
+// the home folder.
 bool save(BookmarkExport format, const QList<BookmarkNode>& tree, const QList<Bookmark>& flat, const QString& name,
           Defaults& defaults);
 

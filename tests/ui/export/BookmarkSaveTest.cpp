@@ -1,10 +1,12 @@
 #include "BookmarkTrees.h"
+#include "TempHome.h"
 
 #include "ui/export/BookmarkSave.h"
 #include "ui/export/SaveDialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,6 +82,8 @@ TEST(BookmarkExportSave, ReplacesTheChosenFileWholeAndReportsSuccess)
 
 TEST(BookmarkExportSave, TheDialogOpensInDocumentsThenInTheFolderOfTheLastExport)
 {
+    const TempHome home;
+    const QString documents = home.mkpath(u"Documents"_s);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"exports"_s));
@@ -93,8 +97,6 @@ TEST(BookmarkExportSave, TheDialogOpensInDocumentsThenInTheFolderOfTheLastExport
     EXPECT_TRUE(BookmarkSave::save(csv, {}, {}, u"Bookmarks"_s, log.defaults));
     EXPECT_TRUE(BookmarkSave::save(csv, {}, {}, u"Bookmarks"_s, log.defaults));
     ASSERT_EQ(log.prompts.size(), 3);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_FALSE(documents.isEmpty());
     EXPECT_EQ(text(log.prompts[0].folder), text(documents));
     EXPECT_EQ(text(log.prompts[1].folder), text(documents));
     EXPECT_EQ(text(log.prompts[2].folder), text(dir.filePath(u"exports"_s)));
@@ -102,6 +104,41 @@ TEST(BookmarkExportSave, TheDialogOpensInDocumentsThenInTheFolderOfTheLastExport
     // A folder that has gone since: Documents again.
     ASSERT_TRUE(QDir(dir.filePath(u"exports"_s)).removeRecursively());
     EXPECT_EQ(text(BookmarkSave::startFolder(log.defaults)), text(documents));
+}
+
+// Where the first dialog opens, in a home whose Documents folder is there or not, by its usual name or by
+// the name the user's folder settings (user-dirs.dirs) give it.
+TEST(BookmarkExportSave, WithoutADocumentsFolderTheDialogOpensInTheHomeFolder)
+{
+    struct Case {
+        const char* name;
+        QString documentsLine; // of user-dirs.dirs; none: no such file
+        QString made;          // the folder made below the home folder; empty: none
+        QString expected;      // below the home folder; empty: the home folder itself
+    };
+    const QList<Case> cases{
+        {"no Documents", {}, {}, {}},
+        {"Documents", {}, u"Documents"_s, u"Documents"_s},
+        {"a named folder never made", uR"(XDG_DOCUMENTS_DIR="$HOME/Papers")"_s, u"Documents"_s, {}},
+        {"a named folder", uR"(XDG_DOCUMENTS_DIR="$HOME/Papers")"_s, u"Papers"_s, u"Papers"_s},
+    };
+    for (const Case& c : cases) {
+        const TempHome home;
+        if (!c.documentsLine.isEmpty()) {
+            QFile dirs(home.mkpath(u".config"_s) + u"/user-dirs.dirs"_s);
+            ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+            dirs.write(c.documentsLine.toUtf8() + '\n');
+        }
+        if (!c.made.isEmpty())
+            home.mkpath(c.made);
+        DialogLog log;
+        const ScopedSaveDialogs scoped(log.dialogs());
+        EXPECT_FALSE(BookmarkSave::save(BookmarkExport(BookmarkExport::html), {}, {}, u"Bookmarks"_s, log.defaults));
+        ASSERT_EQ(log.prompts.size(), 1) << c.name;
+        const QString expected = c.expected.isEmpty() ? home.path() : home.path() + u'/' + c.expected;
+        EXPECT_EQ(text(QDir(log.prompts[0].folder).canonicalPath()), text(QDir(expected).canonicalPath())) << c.name;
+        EXPECT_TRUE(QFileInfo(log.prompts[0].folder).isDir()) << c.name << ": " << text(log.prompts[0].folder);
+    }
 }
 
 TEST(BookmarkExportSave, CancelWritesNothing)
@@ -123,7 +160,8 @@ TEST(BookmarkExportSave, FailedWriteIsShownOnceAndReportedAsFailure)
         DialogLog log;
         log.answer = path;
         const ScopedSaveDialogs scoped(log.dialogs());
-        EXPECT_FALSE(BookmarkSave::save(BookmarkExport(BookmarkExport::markdown), awkwardTree(), {}, u"Bookmarks"_s, log.defaults))
+        EXPECT_FALSE(BookmarkSave::save(BookmarkExport(BookmarkExport::markdown), awkwardTree(), {}, u"Bookmarks"_s,
+                                        log.defaults))
             << text(path);
         EXPECT_EQ(log.errors, QStringList{path});
     }
@@ -220,7 +258,8 @@ TEST(BookmarkExportSave, HtmlFileParsesBackToTheSameTree)
     DialogLog log;
     log.answer = path;
     const ScopedSaveDialogs scoped(log.dialogs());
-    ASSERT_TRUE(BookmarkSave::save(BookmarkExport(BookmarkExport::html), awkwardTree(), {}, u"Bookmarks"_s, log.defaults));
+    ASSERT_TRUE(
+        BookmarkSave::save(BookmarkExport(BookmarkExport::html), awkwardTree(), {}, u"Bookmarks"_s, log.defaults));
 
     QProcess process;
     process.start(python, {u"-c"_s, QString::fromUtf8(parseNetscapeFile), path});
