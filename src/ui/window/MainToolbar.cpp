@@ -70,6 +70,12 @@ MainToolbar::MainToolbar(ContentView& view, QWidget* parent) : QToolBar(parent),
     addWidget(search_);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { view_.setSearch(text); });
 
+    // Qt's toolbar makes its buttons take no keyboard focus; here Tab reaches every control, as it does
+    // the Group By button and the search field.
+    for (QAction* action : actions())
+        if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action)))
+            button->setFocusPolicy(Qt::TabFocus);
+
     // The button Qt adds for the items a narrow window cannot show.
     if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
         more->setAccessibleName(tr("More Toolbar Items"));

@@ -419,4 +419,41 @@ TEST_F(MainWindowTest, TheDesktopsKeysWorkAndEveryToolbarControlHasAName)
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(MainWindowTest, TabReachesEveryControlOfTheToolbar)
+{
+    choose(Pane::bookmarks());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    MainToolbar* toolbar = window->toolbar();
+    const QList<std::pair<const char*, QWidget*>> controls{
+        {"Group By", toolbar->widgetForAction(toolbar->groupByAction())},
+        {"Reload", toolbar->widgetForAction(toolbar->reloadAction())},
+        {"Export Bookmarks", toolbar->widgetForAction(toolbar->exportAction())},
+    };
+    // The toolbar lays out the button of an action it has just shown a moment later.
+    for (const auto& [name, control] : controls) {
+        ASSERT_NE(control, nullptr) << name;
+        ASSERT_TRUE(EventWait::until([&] { return control->isVisible() && control->isEnabled(); })) << name;
+    }
+    QLineEdit* search = toolbar->searchField();
+    search->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(EventWait::until([&] { return search->hasFocus(); }));
+
+    // Once round the window's focus chain, forwards.
+    QList<QWidget*> reached;
+    for (int i = 0; i < 50; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == search)
+            break;
+        reached.append(QApplication::focusWidget());
+    }
+    EXPECT_EQ(QApplication::focusWidget(), search);
+    for (const auto& [name, control] : controls)
+        EXPECT_TRUE(reached.contains(control)) << name;
+    // In the order they stand.
+    const auto at = [&](int i) { return reached.indexOf(controls[i].second); };
+    EXPECT_LT(at(0), at(1));
+    EXPECT_LT(at(1), at(2));
+}
+
 } // namespace
