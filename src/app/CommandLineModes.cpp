@@ -76,28 +76,62 @@ QList<Source> enabledProfiles()
     return sources;
 }
 
+// What the summary counts of one source's rows.
+struct SourceCounts {
+    qint64 bookmarks = 0;
+    qint64 history = 0;
+    std::optional<QDateTime> latest;
+};
+
+// The counts of every source, from one walk over the bookmarks and one over the history: a walk per
+// source took seconds with thousands of profiles. A row belongs to the source equal to its own in
+// every field; rows of sources not listed count nowhere.
+QHash<Source, SourceCounts> countsBySource(const LibrarySnapshot& snapshot)
+{
+    QHash<Source, SourceCounts> counts;
+    counts.reserve(snapshot.sources.size());
+    for (const Source& source : snapshot.sources)
+        counts.insert(source, SourceCounts{});
+    // Rows come in runs of one source, so the last one found is asked first.
+    const Source* lastSource = nullptr;
+    SourceCounts* last = nullptr;
+    const auto countsOf = [&](const Source& source) -> SourceCounts* {
+        if (!lastSource || !(*lastSource == source)) {
+            const auto found = counts.find(source);
+            last = found == counts.end() ? nullptr : &found.value();
+            lastSource = &source;
+        }
+        return last;
+    };
+    for (const Bookmark& bookmark : snapshot.bookmarks)
+        if (SourceCounts* own = countsOf(bookmark.source))
+            ++own->bookmarks;
+    lastSource = nullptr;
+    for (const HistoryItem& item : snapshot.history) {
+        SourceCounts* own = countsOf(item.source);
+        if (!own)
+            continue;
+        ++own->history;
+        if (!own->latest || item.lastVisit > *own->latest)
+            own->latest = item.lastVisit;
+    }
+    return counts;
+}
+
 } // namespace
 
 QString CommandLineModes::summaryText(const LibrarySnapshot& snapshot)
 {
     QString text;
     const auto line = [&text](const QString& part) { text += TerminalText::visible(part) + u'\n'; };
+    const QHash<Source, SourceCounts> counts = countsBySource(snapshot);
     for (const Source& source : snapshot.sources) {
-        const qint64 bookmarks = std::count_if(snapshot.bookmarks.begin(), snapshot.bookmarks.end(),
-                                               [&](const Bookmark& b) { return b.source == source; });
-        qint64 history = 0;
-        std::optional<QDateTime> latest;
-        for (const HistoryItem& item : snapshot.history) {
-            if (item.source != source)
-                continue;
-            ++history;
-            if (!latest || item.lastVisit > *latest)
-                latest = item.lastVisit;
-        }
+        const SourceCounts& own = *counts.constFind(source);
         const qint64 icons = snapshot.sourceFavicons.value(source.id()).size();
-        line(sourceHeading(source) + number(bookmarks) + QStringLiteral(" bookmarks, ") + number(history) +
-             QStringLiteral(" history URLs, latest visit ") + (latest ? dateText(*latest) : QStringLiteral("none")) +
-             QStringLiteral(", ") + number(icons) + QStringLiteral(" site icons"));
+        line(sourceHeading(source) + number(own.bookmarks) + QStringLiteral(" bookmarks, ") + number(own.history) +
+             QStringLiteral(" history URLs, latest visit ") +
+             (own.latest ? dateText(*own.latest) : QStringLiteral("none")) + QStringLiteral(", ") + number(icons) +
+             QStringLiteral(" site icons"));
 
         for (const BookmarkNode& node : snapshot.bookmarkTrees.value(source.id())) {
             qint64 folders = 0;
@@ -114,9 +148,11 @@ QString CommandLineModes::summaryText(const LibrarySnapshot& snapshot)
             line((i == 0 ? QStringLiteral("  ! ") : QString()) + problems.at(i));
     }
 
+    // A set: the list's own search, once per profile, grew with the square of the profiles.
+    const QSet<Source> enabled(snapshot.sources.begin(), snapshot.sources.end());
     QStringList turnedOff;
     for (const Source& profile : snapshot.browserProfiles)
-        if (!snapshot.sources.contains(profile))
+        if (!enabled.contains(profile))
             turnedOff.append(profile.label());
     if (!turnedOff.isEmpty())
         line(QStringLiteral("Turned off in Settings: ") + turnedOff.join(QStringLiteral(", ")));

@@ -73,6 +73,28 @@ QString markdownText(const QString& text)
     return out;
 }
 
+// A folder's name, for a heading or a bold span. CommonMark drops blanks at a heading's edges, and bold
+// can neither open before nor close after a blank (a no-break space included): the stars would show, and
+// a name of blanks alone would turn the stars into a rule. So the blanks at the edges, line breaks among
+// them, are written as character references, which a renderer decodes only after reading the markup.
+QString markdownName(const QString& title)
+{
+    const QString text = markdownText(title);
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).isSpace())
+        ++begin;
+    while (end > begin && text.at(end - 1).isSpace())
+        --end;
+    const auto references = [&text](qsizetype from, qsizetype to) {
+        QString out;
+        for (qsizetype i = from; i < to; ++i)
+            out += QStringLiteral("&#") + QString::number(text.at(i).unicode()) + u';';
+        return out;
+    };
+    return references(0, begin) + text.mid(begin, end - begin) + references(end, text.size());
+}
+
 // Inside the angle brackets a backslash would start an escape and an ampersand an entity (which
 // renderers decode before or after the escapes), and a bracket, a blank or a line break would end the
 // destination: the backslash is doubled, the ampersand becomes its own entity and the others their
@@ -107,7 +129,10 @@ void list(QStringList& lines, const QList<BookmarkNode>& nodes, int depth)
     const QString indent = QString(2 * depth, u' ');
     for (const BookmarkNode& node : nodes) {
         if (isFolder(node)) {
-            lines.append(indent + QStringLiteral("- **") + markdownText(node.title) + QStringLiteral("**"));
+            // An unnamed folder is an item without text: empty stars would be a rule.
+            const QString name = markdownName(node.title);
+            lines.append(indent +
+                         (name.isEmpty() ? QStringLiteral("-") : QStringLiteral("- **") + name + QStringLiteral("**")));
             list(lines, *node.children, depth + 1);
         } else {
             lines.append(indent + QStringLiteral("- ") + link(node));
@@ -124,7 +149,8 @@ void section(QStringList& lines, const QList<BookmarkNode>& nodes, int level)
         }
         if (lines.isEmpty() || !lines.last().isEmpty())
             lines.append(QString());
-        lines.append(QString(level, u'#') + u' ' + markdownText(node.title));
+        const QString name = markdownName(node.title);
+        lines.append(QString(level, u'#') + (name.isEmpty() ? QString() : u' ' + name));
         lines.append(QString());
         if (level >= 3) {
             list(lines, *node.children, 0);

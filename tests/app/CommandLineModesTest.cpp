@@ -10,6 +10,7 @@
 
 #include "library/Defaults.h"
 #include "library/Library.h"
+#include "platform/LocaleTimes.h"
 
 #include <QDir>
 #include <QProcess>
@@ -244,6 +245,41 @@ TEST(CommandLineSummary, ProblemLinesAndTheSafariLine)
                              "Safari is blocked: make the folder /h/Library/Containers/com.apple.Safari/Data/"
                              "Library/Safari and its files readable.\n")
                   .toStdString());
+}
+
+// Each source's counts and latest visit from rows of several sources in any order. A row counts for the
+// source equal to its own in every field: one with a listed source's id but another name counts nowhere.
+TEST(CommandLineSummary, CountsOfInterleavedSources)
+{
+    const Source work = source(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Work"));
+    const Source home = source(Source::Kind::chrome, QStringLiteral("Profile 2"), QStringLiteral("Home"));
+    const Source idle = source(Source::Kind::edge, QStringLiteral("Default"), QStringLiteral("Idle"));
+    const Source renamed = source(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Old name"));
+    Library::Snapshot snapshot;
+    snapshot.sources = snapshot.browserProfiles = {work, home, idle};
+    const auto visit = [](int day, const Source& owner) {
+        return HistoryItem(QString::number(day), QStringLiteral("t"), QStringLiteral("https://a.test/"),
+                           QDateTime(QDate(2026, 1, day), QTime(10, 0), Qt::UTC), 1, owner);
+    };
+    snapshot.history = {visit(3, work), visit(2, home), visit(9, renamed), visit(5, work),
+                        visit(7, home), visit(1, work), visit(4, home),    visit(8, renamed)};
+    const auto bookmark = [](const Source& owner) {
+        return Bookmark(QStringLiteral("b"), QStringLiteral("t"), QStringLiteral("https://b.test/"), QString(),
+                        std::nullopt, std::nullopt, owner);
+    };
+    snapshot.bookmarks = {bookmark(home), bookmark(work), bookmark(renamed),
+                          bookmark(home), bookmark(work), bookmark(home)};
+    const auto shown = [](int day) {
+        return LocaleTimes::numericDateTime(QDateTime(QDate(2026, 1, day), QTime(10, 0), Qt::UTC).toLocalTime(),
+                                            QLocale::system());
+    };
+    EXPECT_EQ(CommandLineModes::summaryText(snapshot),
+              QStringLiteral("Chrome \u00B7 Work: 2 bookmarks, 3 history URLs, latest visit ") + shown(5) +
+                  QStringLiteral(", 0 site icons\n"
+                                 "Chrome \u00B7 Home: 3 bookmarks, 3 history URLs, latest visit ") +
+                  shown(7) +
+                  QStringLiteral(", 0 site icons\n"
+                                 "Edge \u00B7 Idle: 0 bookmarks, 0 history URLs, latest visit none, 0 site icons\n"));
 }
 
 TEST_F(CommandLineModesTest, SearchSiteAndTop)

@@ -67,11 +67,11 @@ QString shown(QString title)
     return title;
 }
 
-// A folder name as a bold span can carry it: emphasis cannot start or end at a blank.
-bool boldable(const QString& title)
-{
-    return !title.isEmpty() && !title.front().isSpace() && title.front() != u'\r' && !title.back().isSpace();
-}
+// Folder names that CommonMark reads apart from their text: blanks at a heading's edges are dropped, bold
+// cannot open or close next to a blank, and empty stars, or stars around blanks, are a rule.
+const QStringList edgeNames{
+    u" lead"_s, u"trail "_s, u"\u00A0no-break first"_s, u"\t tab and\u00A0"_s, u"   "_s, QString(),
+};
 
 struct Output {
     int status = -1;
@@ -111,7 +111,7 @@ def walk(node):
         out.append([kind, text(node), node.get('destination', ''),
                     any(k != 'text' for k in inner)])
         return
-    if kind in ('image', 'html_inline', 'html_block', 'code', 'emph'):
+    if kind in ('image', 'html_inline', 'html_block', 'code', 'emph', 'thematic_break'):
         out.append([kind, text(node), '', True])
     for child in node:
         walk(child)
@@ -145,11 +145,12 @@ TEST(BookmarkExportClients, CmarkRendersEveryTitleAndUrlAsWritten)
         links.append(link(u"u"_s, url));
     links.append(link(u"line\r\nbreak\nand\rmore"_s, u"https://g.test/line\nbreak"_s));
     QList<BookmarkNode> deep;
-    for (const QString& title : hostileTitles)
-        if (boldable(title))
-            deep.append(folder(title, {link(u"in"_s, u"https://in.test/"_s)}));
-    const QList<BookmarkNode> tree{folder(hostileTitles.at(7), links),
-                                   folder(u"*Top* #"_s, {folder(u"_Sub_"_s, deep)})};
+    for (const QString& title : hostileTitles + edgeNames)
+        deep.append(folder(title, {link(u"in"_s, u"https://in.test/"_s)}));
+    QList<BookmarkNode> tree{folder(hostileTitles.at(7), links), folder(u"*Top* #"_s, {folder(u"_Sub_"_s, deep)})};
+    // Each name as a heading of both levels and as a bold name below them.
+    for (const QString& name : edgeNames)
+        tree.append(folder(name, {folder(name, {folder(name, {link(u"in"_s, u"https://in.test/"_s)})})}));
 
     const QByteArray markdown = BookmarkExport(BookmarkExport::markdown).render(tree, {}).toUtf8();
     const Output xml = run(cmark, {u"--to"_s, u"xml"_s}, markdown);
@@ -170,11 +171,18 @@ TEST(BookmarkExportClients, CmarkRendersEveryTitleAndUrlAsWritten)
     add("link", u"line  break and more"_s, u"https://g.test/line%0Abreak"_s);
     add("heading", u"*Top* #"_s);
     add("heading", u"_Sub_"_s);
-    for (const QString& title : hostileTitles) {
-        if (!boldable(title))
-            continue;
-        add("strong", title);
+    // An unnamed folder is a list item without text around its own list.
+    const auto bold = [&](const QString& name) {
+        if (!name.isEmpty())
+            add("strong", shown(name));
         add("link", u"in"_s, u"https://in.test/"_s);
+    };
+    for (const QString& title : hostileTitles + edgeNames)
+        bold(title);
+    for (const QString& name : edgeNames) {
+        add("heading", name);
+        add("heading", name);
+        bold(name);
     }
     const QJsonArray rendered = QJsonDocument::fromJson(parsed.stdOut).array();
     ASSERT_EQ(rendered.size(), expected.size()) << markdown.toStdString() << parsed.stdOut.toStdString();

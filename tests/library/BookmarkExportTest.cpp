@@ -95,6 +95,40 @@ TEST(BookmarkExport, MarkdownOfAwkwardTree)
     EXPECT_EQ(text(BookmarkExport(BookmarkExport::markdown).render(awkwardTree(), {})), text(expected));
 }
 
+// Blanks at a folder name's edges as character references, which a heading keeps and next to which bold
+// can open and close; an unnamed folder has no text, not empty stars (a rule).
+TEST(BookmarkExport, MarkdownFolderNamesWithBlankEdges)
+{
+    const BookmarkNode in = link(u"in"_s, u"https://in.test/"_s);
+    const QList<BookmarkNode> tree{
+        folder(u" lead"_s, {folder(u"trail "_s, {folder(u"\u00A0nb\u00A0"_s, {in}), folder(u"  "_s, {in})})}),
+        folder(QString(), {folder(QString(), {folder(QString(), {in}), folder(u"\r\n"_s, {})})}),
+        folder(u"\tin \\ between\n"_s, {}),
+    };
+    const QString expected = u"# Bookmarks\n"
+                             u"\n"
+                             u"## &#32;lead\n"
+                             u"\n"
+                             u"### trail&#32;\n"
+                             u"\n"
+                             u"- **&#160;nb&#160;**\n"
+                             u"  - [in](<https://in.test/>)\n"
+                             u"- **&#32;&#32;**\n"
+                             u"  - [in](<https://in.test/>)\n"
+                             u"\n"
+                             u"##\n"
+                             u"\n"
+                             u"###\n"
+                             u"\n"
+                             u"-\n"
+                             u"  - [in](<https://in.test/>)\n"
+                             u"- **&#32;&#32;**\n"
+                             u"\n"
+                             u"## &#9;in \\\\ between&#32;\n"
+                             u"\n"_s;
+    EXPECT_EQ(text(BookmarkExport(BookmarkExport::markdown).render(tree, {})), text(expected));
+}
+
 TEST(BookmarkExport, CsvOfSeveralSources)
 {
     const Source edge{Source::Kind::edge, u"Profile 1"_s, u"Work, Home"_s, {}};
