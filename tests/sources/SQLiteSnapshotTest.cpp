@@ -1,5 +1,7 @@
-#include "sources/SQLiteSnapshot.h"
+#include "SparseFiles.h"
+
 #include "sources/ReadError.h"
+#include "sources/SQLiteSnapshot.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -54,6 +56,18 @@ protected:
             db.exec("INSERT INTO t VALUES ('row')");
     }
 
+    // A database in write-ahead-log mode, kept open by writer: the row "checkpointed" in the file itself,
+    // what the statements add in the log alone.
+    static void writeWithLog(const Db& writer, const char* logged)
+    {
+        writer.exec("PRAGMA journal_mode=WAL");
+        writer.exec("PRAGMA wal_autocheckpoint=0");
+        writer.exec("CREATE TABLE t(v TEXT)");
+        writer.exec("INSERT INTO t VALUES ('checkpointed')");
+        writer.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        writer.exec(logged);
+    }
+
     static int count(SQLiteSnapshot& snapshot, const char* table = "t")
     {
         int rows = 0;
@@ -104,12 +118,8 @@ TEST_F(SQLiteSnapshotTest, CopyFolderIsPrivateNamedAndHoldsTheSideFiles)
 TEST_F(SQLiteSnapshotTest, SeesWalRowsAndLeavesTheOriginalsUntouched)
 {
     Db writer(source_);
-    writer.exec("PRAGMA journal_mode=WAL");
-    writer.exec("PRAGMA wal_autocheckpoint=0");
-    writer.exec("CREATE TABLE t(v TEXT)");
-    writer.exec("INSERT INTO t VALUES ('checkpointed')");
-    writer.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    writer.exec("BEGIN; INSERT INTO t VALUES ('only in wal 1'); INSERT INTO t VALUES ('only in wal 2'); COMMIT");
+    writeWithLog(writer,
+                 "BEGIN; INSERT INTO t VALUES ('only in wal 1'); INSERT INTO t VALUES ('only in wal 2'); COMMIT");
     ASSERT_GT(QFileInfo(source_ + QStringLiteral("-wal")).size(), 0);
 
     struct Original {
@@ -164,6 +174,39 @@ TEST_F(SQLiteSnapshotTest, ASourceThatKeepsChangingIsCopiedThreeTimes)
     SQLiteSnapshot::setAfterCopyHook({});
     SQLiteSnapshot steady(source_);
     EXPECT_EQ(SQLiteSnapshot::lastCopyAttempts(), 1);
+}
+
+// A database of gigabytes that holds kilobytes (a file grown by a hole, as a home copied from elsewhere
+// may have) must cost kilobytes in the temporary folder, its log as much as itself.
+TEST_F(SQLiteSnapshotTest, ACopyTakesNoMoreRoomThanTheSourcesData)
+{
+    if (!SparseFiles::holesWorkIn(files_.path()) || !SparseFiles::holesWorkIn(tmp_.path()))
+        GTEST_SKIP() << "the temporary folder's file system keeps no holes or does not tell where they are "
+                        "(SEEK_HOLE), so no copy can keep them";
+    Db writer(source_);
+    writeWithLog(writer, "INSERT INTO t VALUES ('in the log')");
+    constexpr qint64 hole = qint64(256) << 20;
+    qint64 sourceRoom = 0;
+    for (const QString& path : {source_, source_ + QStringLiteral("-wal"), source_ + QStringLiteral("-shm")}) {
+        if (!path.endsWith(QStringLiteral("-shm")))
+            ASSERT_TRUE(QFile(path).resize(QFileInfo(path).size() + hole));
+        sourceRoom += SparseFiles::room(path);
+    }
+    ASSERT_LT(sourceRoom, hole / 16);
+
+    SQLiteSnapshot snapshot(source_);
+
+    QStringList values;
+    snapshot.query(QStringLiteral("SELECT v FROM t ORDER BY rowid"), {},
+                   [&](const SQLiteSnapshot::Row& row) { values.append(row.text(0).value_or(QString())); });
+    EXPECT_EQ(values, (QStringList{QStringLiteral("checkpointed"), QStringLiteral("in the log")}));
+    qint64 copyRoom = 0;
+    for (const QFileInfo& file : QDir(snapshot.folder()).entryInfoList(QDir::Files))
+        copyRoom += SparseFiles::room(file.filePath());
+    // The copy's own index, which SQLite writes on opening it, is all the slack there is.
+    EXPECT_LE(copyRoom, sourceRoom + (256 << 10)) << "the source takes " << sourceRoom;
+    EXPECT_EQ(QFileInfo(snapshot.folder() + QStringLiteral("/History-wal")).size(),
+              QFileInfo(source_ + QStringLiteral("-wal")).size());
 }
 
 TEST_F(SQLiteSnapshotTest, FailuresAreReadErrorsAndLeaveNoFolder)
