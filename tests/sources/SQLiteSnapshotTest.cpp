@@ -1,5 +1,6 @@
 #include "SparseFiles.h"
 
+#include "platform/FileSystem.h"
 #include "sources/ReadError.h"
 #include "sources/SQLiteSnapshot.h"
 
@@ -8,10 +9,13 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sqlite3.h>
 
@@ -207,6 +211,82 @@ TEST_F(SQLiteSnapshotTest, ACopyTakesNoMoreRoomThanTheSourcesData)
     EXPECT_LE(copyRoom, sourceRoom + (256 << 10)) << "the source takes " << sourceRoom;
     EXPECT_EQ(QFileInfo(snapshot.folder() + QStringLiteral("/History-wal")).size(),
               QFileInfo(source_ + QStringLiteral("-wal")).size());
+}
+
+// However slow the copy, the snapshot ends when its time is up, without another copy: the copy counts
+// against the same time as the statements.
+TEST_F(SQLiteSnapshotTest, TheTimeBoundCoversTheCopy)
+{
+    {
+        Db db(source_);
+        db.exec("CREATE TABLE t(v TEXT)");
+        db.exec("CREATE TABLE padding(b BLOB)");
+        // Several steps of copying.
+        db.exec("INSERT INTO padding WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+                "SELECT randomblob(1 << 20) FROM n");
+    }
+    const SQLiteSnapshot::Bounds bounds{std::chrono::milliseconds(300)};
+    SQLiteSnapshot::setBounds(bounds);
+    std::chrono::steady_clock::time_point start;
+    // Takes until past the snapshot's time, which starts a moment after start.
+    const auto takeAllTheTime = [&] {
+        while (std::chrono::steady_clock::now() <= start + bounds.time + std::chrono::milliseconds(50))
+            QThread::msleep(5);
+    };
+    int steps = 0;
+    FileSystem::setCopyStepHook([&] { ++steps; });
+    ASSERT_EQ(FileSystem::copyFile(source_, tmp_.path() + QStringLiteral("/probe")), 0);
+    const bool clones = steps == 0;
+    struct Case {
+        const char* name;
+        std::function<void()> stepHook;
+        std::function<void()> afterCopyHook;
+        int steps; // at least, or exactly where the copy is cut off
+    } cases[] = {
+        // The second step of the copy runs out of time: the copy goes no further.
+        {"a slow copy",
+         [&] {
+             if (++steps == 2)
+                 takeAllTheTime();
+         },
+         {},
+         2},
+        // A source that changes while it is copied would be copied again, but its time is up.
+        {"a source that keeps changing", [&] { ++steps; },
+         [&] {
+             Db(source_).exec("INSERT INTO t VALUES ('more')");
+             takeAllTheTime();
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (clones && c.steps > 0) {
+            std::cout << "Not tried: " << c.name << ", since the temporary folder's file system clones files, "
+                      << "which takes no steps to make slow\n";
+            continue;
+        }
+        steps = 0;
+        FileSystem::setCopyStepHook(c.stepHook);
+        SQLiteSnapshot::setAfterCopyHook(c.afterCopyHook);
+        start = std::chrono::steady_clock::now();
+        try {
+            SQLiteSnapshot snapshot(source_);
+            ADD_FAILURE() << "the snapshot ran out of time";
+        } catch (const ReadError& error) {
+            EXPECT_EQ(error.which(), ReadError::Case::unreadable);
+            EXPECT_EQ(error.errorDescription(), QStringLiteral("Couldn't read ") + source_ +
+                                                    QStringLiteral(": the read ran longer than 0.3 seconds"));
+            EXPECT_TRUE(error.isOutOfTime());
+        }
+        EXPECT_EQ(SQLiteSnapshot::lastCopyAttempts(), 1);
+        if (c.steps > 0)
+            EXPECT_EQ(steps, c.steps);
+        EXPECT_TRUE(copyFolders().isEmpty());
+    }
+    FileSystem::setCopyStepHook({});
+    SQLiteSnapshot::setAfterCopyHook({});
+    SQLiteSnapshot::setBounds({});
 }
 
 TEST_F(SQLiteSnapshotTest, FailuresAreReadErrorsAndLeaveNoFolder)
