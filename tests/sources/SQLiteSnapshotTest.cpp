@@ -45,7 +45,13 @@ protected:
         qputenv("TMPDIR", QFile::encodeName(tmp_.path()));
         source_ = files_.path() + QStringLiteral("/History");
     }
-    void TearDown() override { qputenv("TMPDIR", oldTmp_); }
+    void TearDown() override
+    {
+        qputenv("TMPDIR", oldTmp_);
+        FileSystem::setCopyStepHook({});
+        SQLiteSnapshot::setAfterCopyHook({});
+        SQLiteSnapshot::setBounds({});
+    }
 
     QStringList copyFolders() const
     {
@@ -241,7 +247,7 @@ TEST_F(SQLiteSnapshotTest, TheTimeBoundCoversTheCopy)
         const char* name;
         std::function<void()> stepHook;
         std::function<void()> afterCopyHook;
-        int steps; // at least, or exactly where the copy is cut off
+        int steps; // the step at which the copy is cut off, or -1 when it runs to its end
     } cases[] = {
         // The second step of the copy runs out of time: the copy goes no further.
         {"a slow copy",
@@ -284,9 +290,6 @@ TEST_F(SQLiteSnapshotTest, TheTimeBoundCoversTheCopy)
             EXPECT_EQ(steps, c.steps);
         EXPECT_TRUE(copyFolders().isEmpty());
     }
-    FileSystem::setCopyStepHook({});
-    SQLiteSnapshot::setAfterCopyHook({});
-    SQLiteSnapshot::setBounds({});
 }
 
 TEST_F(SQLiteSnapshotTest, FailuresAreReadErrorsAndLeaveNoFolder)
