@@ -20,6 +20,7 @@ void readPart(Part& target, const Part& fallback, LibraryRead& read, Reading rea
         target = reading();
     } catch (const ReadError& error) {
         read.problems.append(error.errorDescription());
+        read.outOfTime = read.outOfTime || error.isOutOfTime();
         if (error.which() == ReadError::Case::noAccess) {
             target = {};
             if (!read.blocked)
@@ -34,12 +35,16 @@ void readPart(Part& target, const Part& fallback, LibraryRead& read, Reading rea
     }
 }
 
-// Favicons are a nicety: a failure keeps the previous icons and is not reported.
+// Favicons are a nicety: a failure keeps the previous icons and is not reported, though running out of
+// time counts against the source's retry like any other part's.
 template <typename Reading>
-QHash<QString, Favicon> readFavicons(const QHash<QString, Favicon>& fallback, Reading reading)
+QHash<QString, Favicon> readFavicons(const QHash<QString, Favicon>& fallback, LibraryRead& read, Reading reading)
 {
     try {
         return reading();
+    } catch (const ReadError& error) {
+        read.outOfTime = read.outOfTime || error.isOutOfTime();
+        return fallback;
     } catch (const std::exception&) {
         return fallback;
     }
@@ -56,11 +61,11 @@ LibraryRead LibraryRead::once(const Source& source, const LibraryRead& keeping, 
         readPart(read.bookmarks, keeping.bookmarks, read, [&] { return readers.safariBookmarks(source); });
         // Safari keeps one icon cache, which belongs to the source without a profile.
         if (!source.profile)
-            read.favicons = readFavicons(keeping.favicons, [&] { return readers.safariFavicons(); });
+            read.favicons = readFavicons(keeping.favicons, read, [&] { return readers.safariFavicons(); });
     } else {
         readPart(read.bookmarks, keeping.bookmarks, read, [&] { return readers.chromiumBookmarks(source); });
         readPart(read.history, keeping.history, read, [&] { return readers.chromiumHistory(source, recent); });
-        read.favicons = readFavicons(keeping.favicons, [&] { return readers.chromiumFavicons(source); });
+        read.favicons = readFavicons(keeping.favicons, read, [&] { return readers.chromiumFavicons(source); });
     }
     return read;
 }
@@ -68,8 +73,9 @@ LibraryRead LibraryRead::once(const Source& source, const LibraryRead& keeping, 
 LibraryRead LibraryRead::of(const Source& source, const LibraryRead& keeping, const LibraryContext& context)
 {
     LibraryRead read = once(source, keeping, context.readers);
-    // A file caught half-written often reads fine a moment later; a refusal will not change by waiting.
-    if (read.problems.isEmpty() || read.blocked)
+    // A file caught half-written often reads fine a moment later; a refusal will not change by waiting,
+    // and a file too large or too slow to read in time is no quicker a second later.
+    if (read.problems.isEmpty() || read.blocked || read.outOfTime)
         return read;
     context.pause(1000ms);
     return once(source, keeping, context.readers);

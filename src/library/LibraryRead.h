@@ -23,11 +23,15 @@ struct LibraryRead {
     bool blocked = false;
     // The folder of the first file to which access was refused.
     QString refusedFolder;
+    // A part ran out of the time its read is allowed: reading the source again at once would cost that
+    // time once more.
+    bool outOfTime = false;
 
     // Reads the source's parts once; a part that fails other than by refused access keeps the part of
     // keeping (only its bookmarks, history and favicons are used).
     static LibraryRead once(const Source& source, const LibraryRead& keeping, const LibraryReaders& readers);
-    // once, and once more after the context's pause when the first result had problems and no refusal.
+    // once, and once more after the context's pause when the first result had problems, no refusal and
+    // no part that ran out of time.
     static LibraryRead of(const Source& source, const LibraryRead& keeping, const LibraryContext& context);
     // The source's part of a snapshot, as if it had just been read.
     static LibraryRead reused(const Source& source, const LibrarySnapshot& snapshot);

@@ -7,7 +7,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 namespace FileSystem {
 // Opens a browser's regular file for reading without touching it: its access time stays as it was
@@ -18,9 +20,13 @@ FileDescriptor openForReading(const QString& path);
 // before anything is read (or when it grows past it); an allocation that fails gives ENOMEM.
 int readFile(const QString& path, qint64 maxSize, QByteArray& bytes);
 // Copies source to a new file at target (which must not exist and is never followed if it is a link),
-// by the fastest means the file system offers. atTarget, when given, tells whether a failure was one of
+// by the fastest means the file system offers, and never taking more room than the source's data: a
+// hole in the source stays a hole in the copy. atTarget, when given, tells whether a failure was one of
 // making or writing the copy (a full, missing or read-only target folder) rather than of the source.
-int copyFile(const QString& source, const QString& target, bool* atTarget = nullptr);
+// With a deadline the copy stops, failing with ETIMEDOUT, at its first step after the deadline; a
+// clone by the file system is a single step that takes no time to speak of and is never cut off.
+int copyFile(const QString& source, const QString& target, bool* atTarget = nullptr,
+             std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
 // Creates the folder with mode 0700, and first its missing parents, also with mode 0700; fails if
 // anything already exists at the path itself.
 int makePrivateFolder(const QString& path);
@@ -40,4 +46,7 @@ bool processIsRunning(qint64 pid);
 // Test hook: called on this thread with each folder's path just before removeTree opens it, so that a
 // test can swap the folder for something else at the worst moment.
 void setBeforeDescendHook(std::function<void(const QString&)> hook);
+// Test hook: called on this thread before each step of a copy (a few megabytes at most), before the
+// deadline is looked at, so that a test can make a copy slow.
+void setCopyStepHook(std::function<void()> hook);
 } // namespace FileSystem

@@ -38,6 +38,13 @@ ReadError ReadError::unreadable(QString path, QString reason)
     return ReadError(Case::unreadable, std::move(path), std::move(reason));
 }
 
+ReadError ReadError::outOfTime(QString path, QString reason)
+{
+    ReadError error(Case::unreadable, std::move(path), std::move(reason));
+    error.outOfTime_ = true;
+    return error;
+}
+
 QString ReadError::errorDescription() const
 {
     if (which_ == Case::noAccess)

@@ -27,6 +27,9 @@ public:
 
     static ReadError noAccess(QString path);
     static ReadError unreadable(QString path, QString reason);
+    // Unreadable because the read ran out of the time it is allowed: reading again at once would
+    // only spend that time once more.
+    static ReadError outOfTime(QString path, QString reason);
 
     // Turns an error met while reading the file at path into a ReadError.
     static ReadError wrap(const PlatformError& error, const QString& path);
@@ -35,6 +38,7 @@ public:
     Case which() const { return which_; }
     const QString& path() const { return path_; }
     const QString& reason() const { return reason_; }
+    bool isOutOfTime() const { return outOfTime_; }
     QString errorDescription() const;
     const char* what() const noexcept override { return message_.constData(); }
 
@@ -46,4 +50,5 @@ private:
     QString path_;
     QString reason_;
     QByteArray message_;
+    bool outOfTime_ = false;
 };

@@ -57,7 +57,9 @@ void SQLiteSnapshot::Closer::operator()(sqlite3* db) const
     sqlite3_close(db);
 }
 
-SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : sourcePath_(sourcePath), folder_(newFolderPath())
+SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath)
+    : timeBound_(bounds.time), deadline_(std::chrono::steady_clock::now() + bounds.time), sourcePath_(sourcePath),
+      folder_(newFolderPath())
 {
     const QString copy = folder_ + u'/' + QFileInfo(sourcePath).fileName();
     copyAttempts = 0;
@@ -68,7 +70,7 @@ SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : sourcePath_(sourcePa
         bool atCopy = error != 0;
         const QStringList before = stamp(sourcePath);
         if (error == 0)
-            error = FileSystem::copyFile(sourcePath, copy, &atCopy);
+            error = FileSystem::copyFile(sourcePath, copy, &atCopy, deadline_);
         if (error != 0)
             copyFailed(error, atCopy, sourcePath);
         for (const QString& suffix : copiedSuffixes) {
@@ -76,12 +78,17 @@ SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : sourcePath_(sourcePa
             // (the write-ahead log) or the undo of an unfinished one (the journal): a copy without it would
             // pass for the database while it misses or garbles data. The shared-memory index alone is
             // rebuilt by SQLite from the log, so only its absence is harmless either way.
-            const int sideError = FileSystem::copyFile(sourcePath + suffix, copy + suffix, &atCopy);
+            const int sideError = FileSystem::copyFile(sourcePath + suffix, copy + suffix, &atCopy, deadline_);
             if (sideError != 0 && sideError != ENOENT && suffix != u"-shm")
                 copyFailed(sideError, atCopy, sourcePath + suffix);
         }
         if (afterCopyHook)
             afterCopyHook();
+        // A copy that took all the time is not made again, nor handed to statements that have none left.
+        if (pastDeadline()) {
+            CopyFolders::discard(folder_);
+            throw outOfTime();
+        }
         if (stamp(sourcePath) == before || attempt == maxCopies)
             break;
     }
@@ -104,6 +111,8 @@ SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath) : sourcePath_(sourcePa
 void SQLiteSnapshot::copyFailed(int error, bool atCopy, const QString& path)
 {
     CopyFolders::discard(folder_);
+    if (error == ETIMEDOUT && pastDeadline())
+        throw outOfTime();
     // A full, missing or read-only temporary folder is no fault of the browser's file.
     if (atCopy)
         throw ReadError::unreadable(path, QStringLiteral("the private copy in the temporary folder %1 "
@@ -112,9 +121,20 @@ void SQLiteSnapshot::copyFailed(int error, bool atCopy, const QString& path)
     throw ReadError::wrap(PlatformError::posix(error), path);
 }
 
+bool SQLiteSnapshot::pastDeadline() const
+{
+    return std::chrono::steady_clock::now() >= deadline_;
+}
+
+ReadError SQLiteSnapshot::outOfTime() const
+{
+    return ReadError::outOfTime(
+        sourcePath_, QStringLiteral("the read ran longer than %1 seconds").arg(double(timeBound_.count()) / 1000.0));
+}
+
 int SQLiteSnapshot::onProgress(void* snapshot)
 {
-    return std::chrono::steady_clock::now() > static_cast<SQLiteSnapshot*>(snapshot)->deadline_ ? 1 : 0;
+    return static_cast<SQLiteSnapshot*>(snapshot)->pastDeadline() ? 1 : 0;
 }
 
 SQLiteSnapshot::~SQLiteSnapshot()
@@ -125,14 +145,15 @@ SQLiteSnapshot::~SQLiteSnapshot()
 
 void SQLiteSnapshot::query(const QString& sql, const QStringList& parameters, const RowCallback& onRow)
 {
-    // Preparing may run statements of its own (reading the schema): the clock starts before it.
     const Bounds limits = bounds;
-    deadline_ = std::chrono::steady_clock::now() + limits.time;
     sqlite3_stmt* raw = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db_.get(), text.constData(), -1, &raw, nullptr) != SQLITE_OK || !raw) {
         const QString message = errorMessage(db_.get());
         sqlite3_finalize(raw);
+        // Preparing reads the schema, which the progress handler cuts off like any statement.
+        if (sqlite3_errcode(db_.get()) == SQLITE_INTERRUPT)
+            throw outOfTime();
         throw ReadError::unreadable(sourcePath_, message);
     }
     std::unique_ptr<sqlite3_stmt, StatementFinalizer> statement(raw);
@@ -155,8 +176,7 @@ void SQLiteSnapshot::query(const QString& sql, const QStringList& parameters, co
                 sourcePath_, QStringLiteral("the query returned more than %1 MB").arg(limits.delivered >> 20));
     }
     if (step == SQLITE_INTERRUPT)
-        throw ReadError::unreadable(
-            sourcePath_, QStringLiteral("the query ran longer than %1 seconds").arg(limits.time.count() / 1000.0));
+        throw outOfTime();
     if (step != SQLITE_DONE)
         throw ReadError::unreadable(sourcePath_, errorMessage(db_.get()));
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class ReadError;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -40,6 +41,7 @@ public:
 
     // Copies the database at sourcePath, with its log or journal when there is one, and opens the copy;
     // throws ReadError (a log or journal that exists but cannot be copied fails it, as the database would).
+    // The time bound of this thread starts here: copying counts against it as much as the statements.
     explicit SQLiteSnapshot(const QString& sourcePath);
     ~SQLiteSnapshot();
     SQLiteSnapshot(const SQLiteSnapshot&) = delete;
@@ -49,6 +51,7 @@ public:
     // run without end (a view over an endless recursive query, say) must neither hang the program nor
     // fill its memory. Real profiles stay far inside these.
     struct Bounds {
+        // For the whole snapshot, from its start: the copy and every statement run on the copy.
         std::chrono::milliseconds time{30000};
         // Bytes of texts and blobs handed to the callback, plus a share for each row.
         qint64 delivered = qint64(1) << 30;
@@ -87,8 +90,12 @@ private:
     static int onProgress(void* snapshot);
     // Discards the folder and throws what a failed copy of the file at path means.
     [[noreturn]] void copyFailed(int error, bool atCopy, const QString& path);
+    bool pastDeadline() const;
+    // The failure of a snapshot whose time ran out, in the copy or in a statement.
+    ReadError outOfTime() const;
 
     std::unique_ptr<sqlite3, Closer> db_;
+    std::chrono::milliseconds timeBound_;
     std::chrono::steady_clock::time_point deadline_;
     QString sourcePath_; // the browser's database, named in every failure
     QString folder_;

@@ -128,6 +128,10 @@ TEST_F(LibraryReadAll, FailuresBecomeProblemsAndKeepPreviousDataUnlessRefused)
     const FakeFailure odd{std::runtime_error("odd failure")};
     const FakeFailure chromeRefused{ReadError::noAccess(QStringLiteral("/c/History"))};
     const QString missingText = QStringLiteral("Couldn't read /s/Bookmarks.plist: missing");
+    // A read cut off by its time bound would only be cut off again: it is never retried.
+    const FakeFailure slow{ReadError::outOfTime(QStringLiteral("/c/History"), QStringLiteral("too slow"))};
+    const FakeFailure slowIcons{ReadError::outOfTime(QStringLiteral("/c/Favicons"), QStringLiteral("too slow"))};
+    const QString slowText = QStringLiteral("Couldn't read /c/History: too slow");
     // clang-format off
     const Case cases[] = {
         {"chrome history unreadable every time", chrome, {}, FakeFailure{locked}, {}, lockedText, kept, fresh, fresh, false, 2},
@@ -145,6 +149,13 @@ TEST_F(LibraryReadAll, FailuresBecomeProblemsAndKeepPreviousDataUnlessRefused)
          lockedText + u'\n' + missingText, kept, kept, fresh, false, 2},
         {"safari bookmarks refused", safari, FakeFailure{refusedMarks}, {}, {},
          QStringLiteral("Permission to read /s/Bookmarks.plist was denied."), fresh, empty, fresh, true, 1},
+        {"chrome history out of time", chrome, {}, slow, {}, slowText, kept, fresh, fresh, false, 1},
+        {"chrome bookmarks unreadable, history out of time", chrome, FakeFailure{broken}, slow, {},
+         brokenText + u'\n' + slowText, kept, kept, fresh, false, 1},
+        {"chrome bookmarks unreadable, favicons out of time", chrome, FakeFailure{broken}, {}, slowIcons, brokenText,
+         fresh, kept, kept, false, 1},
+        {"safari history out of time, bookmarks unreadable", safari, FakeFailure{missingMarks}, slow, {},
+         slowText + u'\n' + missingText, kept, kept, fresh, false, 1},
     };
     // clang-format on
 

@@ -2,9 +2,12 @@
 #include "ChromiumFixture.h"
 #include "Ids.h"
 #include "SafariFixture.h"
+#include "QtPrinters.h"
 #include "TempHome.h"
 
 #include "library/Library.h"
+#include "library/LibraryRead.h"
+#include "sources/SQLiteSnapshot.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -99,6 +102,27 @@ TEST_F(LibraryRealFiles, ABrokenHistoryKeepsThePreviousRowsAndIsReadTwice)
     EXPECT_FALSE(problem.contains(u'\n')) << problem.toStdString();
     EXPECT_EQ(*pauses, 1);
     EXPECT_EQ(idsOf(snapshot.bookmarks), idsOf(previous.bookmarks));
+}
+
+// A history too slow to read in time is read once: copying it again a second later would take as long.
+TEST_F(LibraryRealFiles, AHistoryThatRanOutOfTimeIsReadOnce)
+{
+    writeChrome();
+    int historyReads = 0;
+    context.readers.chromiumHistory = [&, real = context.readers.chromiumHistory](const Source& source,
+                                                                                  const HistoryQuery& query) {
+        ++historyReads;
+        return real(source, query);
+    };
+    // Bounds hold for the thread that sets them: this read runs right here, not on the pool.
+    SQLiteSnapshot::setBounds({std::chrono::milliseconds(0)});
+    const LibraryRead read = LibraryRead::of(chrome, {}, context);
+    SQLiteSnapshot::setBounds({});
+
+    EXPECT_EQ(read.problems, QStringList{QStringLiteral("Couldn't read ") + ChromiumFixture::profileFolder(chrome) +
+                                         QStringLiteral("/History: the read ran longer than 0 seconds")});
+    EXPECT_EQ(historyReads, 1);
+    EXPECT_EQ(*pauses, 0);
 }
 
 TEST_F(LibraryRealFiles, SafariIsListedOnceItsFolderExists)

@@ -1,15 +1,21 @@
-#include "sources/SQLiteSnapshot.h"
+#include "SparseFiles.h"
+
+#include "platform/FileSystem.h"
 #include "sources/ReadError.h"
+#include "sources/SQLiteSnapshot.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sqlite3.h>
 
@@ -39,7 +45,13 @@ protected:
         qputenv("TMPDIR", QFile::encodeName(tmp_.path()));
         source_ = files_.path() + QStringLiteral("/History");
     }
-    void TearDown() override { qputenv("TMPDIR", oldTmp_); }
+    void TearDown() override
+    {
+        qputenv("TMPDIR", oldTmp_);
+        FileSystem::setCopyStepHook({});
+        SQLiteSnapshot::setAfterCopyHook({});
+        SQLiteSnapshot::setBounds({});
+    }
 
     QStringList copyFolders() const
     {
@@ -52,6 +64,18 @@ protected:
         db.exec("CREATE TABLE t(v TEXT)");
         for (int i = 0; i < rows; ++i)
             db.exec("INSERT INTO t VALUES ('row')");
+    }
+
+    // A database in write-ahead-log mode, kept open by writer: the row "checkpointed" in the file itself,
+    // what the statements add in the log alone.
+    static void writeWithLog(const Db& writer, const char* logged)
+    {
+        writer.exec("PRAGMA journal_mode=WAL");
+        writer.exec("PRAGMA wal_autocheckpoint=0");
+        writer.exec("CREATE TABLE t(v TEXT)");
+        writer.exec("INSERT INTO t VALUES ('checkpointed')");
+        writer.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        writer.exec(logged);
     }
 
     static int count(SQLiteSnapshot& snapshot, const char* table = "t")
@@ -104,12 +128,8 @@ TEST_F(SQLiteSnapshotTest, CopyFolderIsPrivateNamedAndHoldsTheSideFiles)
 TEST_F(SQLiteSnapshotTest, SeesWalRowsAndLeavesTheOriginalsUntouched)
 {
     Db writer(source_);
-    writer.exec("PRAGMA journal_mode=WAL");
-    writer.exec("PRAGMA wal_autocheckpoint=0");
-    writer.exec("CREATE TABLE t(v TEXT)");
-    writer.exec("INSERT INTO t VALUES ('checkpointed')");
-    writer.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    writer.exec("BEGIN; INSERT INTO t VALUES ('only in wal 1'); INSERT INTO t VALUES ('only in wal 2'); COMMIT");
+    writeWithLog(writer,
+                 "BEGIN; INSERT INTO t VALUES ('only in wal 1'); INSERT INTO t VALUES ('only in wal 2'); COMMIT");
     ASSERT_GT(QFileInfo(source_ + QStringLiteral("-wal")).size(), 0);
 
     struct Original {
@@ -164,6 +184,112 @@ TEST_F(SQLiteSnapshotTest, ASourceThatKeepsChangingIsCopiedThreeTimes)
     SQLiteSnapshot::setAfterCopyHook({});
     SQLiteSnapshot steady(source_);
     EXPECT_EQ(SQLiteSnapshot::lastCopyAttempts(), 1);
+}
+
+// A database of gigabytes that holds kilobytes (a file grown by a hole, as a home copied from elsewhere
+// may have) must cost kilobytes in the temporary folder, its log as much as itself.
+TEST_F(SQLiteSnapshotTest, ACopyTakesNoMoreRoomThanTheSourcesData)
+{
+    if (!SparseFiles::holesWorkIn(files_.path()) || !SparseFiles::holesWorkIn(tmp_.path()))
+        GTEST_SKIP() << "the temporary folder's file system keeps no holes or does not tell where they are "
+                        "(SEEK_HOLE), so no copy can keep them";
+    Db writer(source_);
+    writeWithLog(writer, "INSERT INTO t VALUES ('in the log')");
+    constexpr qint64 hole = qint64(256) << 20;
+    qint64 sourceRoom = 0;
+    for (const QString& path : {source_, source_ + QStringLiteral("-wal"), source_ + QStringLiteral("-shm")}) {
+        if (!path.endsWith(QStringLiteral("-shm")))
+            ASSERT_TRUE(QFile(path).resize(QFileInfo(path).size() + hole));
+        sourceRoom += SparseFiles::room(path);
+    }
+    ASSERT_LT(sourceRoom, hole / 16);
+
+    SQLiteSnapshot snapshot(source_);
+
+    QStringList values;
+    snapshot.query(QStringLiteral("SELECT v FROM t ORDER BY rowid"), {},
+                   [&](const SQLiteSnapshot::Row& row) { values.append(row.text(0).value_or(QString())); });
+    EXPECT_EQ(values, (QStringList{QStringLiteral("checkpointed"), QStringLiteral("in the log")}));
+    qint64 copyRoom = 0;
+    for (const QFileInfo& file : QDir(snapshot.folder()).entryInfoList(QDir::Files))
+        copyRoom += SparseFiles::room(file.filePath());
+    // The copy's own index, which SQLite writes on opening it, is all the slack there is.
+    EXPECT_LE(copyRoom, sourceRoom + (256 << 10)) << "the source takes " << sourceRoom;
+    EXPECT_EQ(QFileInfo(snapshot.folder() + QStringLiteral("/History-wal")).size(),
+              QFileInfo(source_ + QStringLiteral("-wal")).size());
+}
+
+// However slow the copy, the snapshot ends when its time is up, without another copy: the copy counts
+// against the same time as the statements.
+TEST_F(SQLiteSnapshotTest, TheTimeBoundCoversTheCopy)
+{
+    {
+        Db db(source_);
+        db.exec("CREATE TABLE t(v TEXT)");
+        db.exec("CREATE TABLE padding(b BLOB)");
+        // Several steps of copying.
+        db.exec("INSERT INTO padding WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+                "SELECT randomblob(1 << 20) FROM n");
+    }
+    const SQLiteSnapshot::Bounds bounds{std::chrono::milliseconds(300)};
+    SQLiteSnapshot::setBounds(bounds);
+    std::chrono::steady_clock::time_point start;
+    // Takes until past the snapshot's time, which starts a moment after start.
+    const auto takeAllTheTime = [&] {
+        while (std::chrono::steady_clock::now() <= start + bounds.time + std::chrono::milliseconds(50))
+            QThread::msleep(5);
+    };
+    int steps = 0;
+    FileSystem::setCopyStepHook([&] { ++steps; });
+    ASSERT_EQ(FileSystem::copyFile(source_, tmp_.path() + QStringLiteral("/probe")), 0);
+    const bool clones = steps == 0;
+    struct Case {
+        const char* name;
+        std::function<void()> stepHook;
+        std::function<void()> afterCopyHook;
+        int steps; // the step at which the copy is cut off, or -1 when it runs to its end
+    } cases[] = {
+        // The second step of the copy runs out of time: the copy goes no further.
+        {"a slow copy",
+         [&] {
+             if (++steps == 2)
+                 takeAllTheTime();
+         },
+         {},
+         2},
+        // A source that changes while it is copied would be copied again, but its time is up.
+        {"a source that keeps changing", [&] { ++steps; },
+         [&] {
+             Db(source_).exec("INSERT INTO t VALUES ('more')");
+             takeAllTheTime();
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (clones && c.steps > 0) {
+            std::cout << "Not tried: " << c.name << ", since the temporary folder's file system clones files, "
+                      << "which takes no steps to make slow\n";
+            continue;
+        }
+        steps = 0;
+        FileSystem::setCopyStepHook(c.stepHook);
+        SQLiteSnapshot::setAfterCopyHook(c.afterCopyHook);
+        start = std::chrono::steady_clock::now();
+        try {
+            SQLiteSnapshot snapshot(source_);
+            ADD_FAILURE() << "the snapshot ran out of time";
+        } catch (const ReadError& error) {
+            EXPECT_EQ(error.which(), ReadError::Case::unreadable);
+            EXPECT_EQ(error.errorDescription(), QStringLiteral("Couldn't read ") + source_ +
+                                                    QStringLiteral(": the read ran longer than 0.3 seconds"));
+            EXPECT_TRUE(error.isOutOfTime());
+        }
+        EXPECT_EQ(SQLiteSnapshot::lastCopyAttempts(), 1);
+        if (c.steps > 0)
+            EXPECT_EQ(steps, c.steps);
+        EXPECT_TRUE(copyFolders().isEmpty());
+    }
 }
 
 TEST_F(SQLiteSnapshotTest, FailuresAreReadErrorsAndLeaveNoFolder)
