@@ -1,8 +1,12 @@
 #include "sources/HistoryQuery.h"
 
+#include "sources/Site.h"
+
 namespace {
+
 const QString likeLiteral = QStringLiteral("LIKE ? ESCAPE '\\'");
-}
+
+} // namespace
 
 HistoryQuery HistoryQuery::matching(const QString& text, const std::optional<QString>& site, Order order)
 {
@@ -31,10 +35,16 @@ QStringList HistoryQuery::sitePatterns() const
 {
     if (!site)
         return {};
-    const QString e = escaped(*site);
-    return {QStringLiteral("%://") + e + QStringLiteral("/%"), QStringLiteral("%://") + e + QStringLiteral(":%"),
-            QStringLiteral("%://www.") + e + QStringLiteral("/%"),
-            QStringLiteral("%://www.") + e + QStringLiteral(":%")};
+    // A host with letters outside ASCII may be stored in either of its forms; the site name is only one.
+    QStringList out;
+    for (const QString& spelling : Site::spellings(*site)) {
+        const QString e = escaped(spelling);
+        out.append({QStringLiteral("%://") + e + QStringLiteral("/%"),
+                    QStringLiteral("%://") + e + QStringLiteral(":%"),
+                    QStringLiteral("%://www.") + e + QStringLiteral("/%"),
+                    QStringLiteral("%://www.") + e + QStringLiteral(":%")});
+    }
+    return out;
 }
 
 QStringList HistoryQuery::patterns() const
@@ -53,9 +63,7 @@ QString HistoryQuery::conditions(const QString& text, const QString& url) const
     for (qsizetype i = 0; i < words.size(); ++i)
         out += QStringLiteral(" AND ") + text + u' ' + likeLiteral;
     if (site) {
-        QStringList pieces;
-        for (int i = 0; i < 4; ++i)
-            pieces.append(url + u' ' + likeLiteral);
+        QStringList pieces(sitePatterns().size(), url + u' ' + likeLiteral);
         out += QStringLiteral(" AND (") + pieces.join(QStringLiteral(" OR ")) + u')';
     }
     return out;

@@ -23,7 +23,8 @@ struct HistoryQuery {
 
     // The text to append after a reader's WHERE clause, with T the title and U the URL expression.
     QString conditions(const QString& text, const QString& url) const;
-    // The values to bind, in placeholder order: the word patterns, then the four site patterns.
+    // The values to bind, in placeholder order: the word patterns, then four site patterns for each
+    // way the site's host can be written.
     QStringList patterns() const;
 
 private:

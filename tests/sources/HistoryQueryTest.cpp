@@ -131,4 +131,47 @@ TEST(HistoryQuery, SiteMatchesHostFollowedBySlashOrPortOnly)
               QStringList{QStringLiteral("http://www.example.com/page")});
 }
 
+TEST(HistoryQuery, AnInternationalSiteMatchesItsHostInEitherForm)
+{
+    // The site name is Unicode where the platform shows the domain so, punycode where it does not; the
+    // URL text may hold either form.
+    struct Case {
+        QString site;
+        QStringList spellings;
+    } cases[] = {
+        {QStringLiteral("m\u00FCnchen.de"), {QStringLiteral("m\u00FCnchen.de"), QStringLiteral("xn--mnchen-3ya.de")}},
+        {QStringLiteral("xn--mnchen-3ya.example"),
+         {QStringLiteral("xn--mnchen-3ya.example"), QStringLiteral("m\u00FCnchen.example")}},
+        {QStringLiteral("example.com"), {QStringLiteral("example.com")}},
+        {QStringLiteral("a_b%"), {QStringLiteral("a_b%")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site.toStdString());
+        const HistoryQuery q = HistoryQuery::matching(QString(), c.site);
+        QStringList expected;
+        for (const QString& spelling : c.spellings) {
+            const QString e =
+                QString(spelling).replace(u'_', QStringLiteral("\\_")).replace(u'%', QStringLiteral("\\%"));
+            expected << QStringLiteral("%://") + e + QStringLiteral("/%")
+                     << QStringLiteral("%://") + e + QStringLiteral(":%")
+                     << QStringLiteral("%://www.") + e + QStringLiteral("/%")
+                     << QStringLiteral("%://www.") + e + QStringLiteral(":%");
+        }
+        EXPECT_EQ(q.patterns(), expected);
+        EXPECT_EQ(q.conditions(QStringLiteral("T"), QStringLiteral("U")).count(QStringLiteral("U LIKE")),
+                  expected.size());
+    }
+
+    const Urls db({QStringLiteral("https://xn--mnchen-3ya.de/a"), QStringLiteral("https://m\u00FCnchen.de/b"),
+                   QStringLiteral("https://WWW.m\u00FCnchen.DE:8080/c"), QStringLiteral("https://muenchen.de/d"),
+                   QStringLiteral("https://m\u00FCnchen.example/e"),
+                   QStringLiteral("https://xn--mnchen-3ya.example/f")});
+    EXPECT_EQ(db.matches(HistoryQuery::matching(QString(), QStringLiteral("m\u00FCnchen.de"))),
+              (QStringList{QStringLiteral("https://xn--mnchen-3ya.de/a"), QStringLiteral("https://m\u00FCnchen.de/b"),
+                           QStringLiteral("https://WWW.m\u00FCnchen.DE:8080/c")}));
+    EXPECT_EQ(db.matches(HistoryQuery::matching(QString(), QStringLiteral("xn--mnchen-3ya.example"))),
+              (QStringList{QStringLiteral("https://m\u00FCnchen.example/e"),
+                           QStringLiteral("https://xn--mnchen-3ya.example/f")}));
+}
+
 } // namespace
