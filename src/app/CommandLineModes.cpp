@@ -9,6 +9,7 @@
 #include "platform/LocaleTimes.h"
 #include "platform/StandardOutput.h"
 #include "sources/BrowserWatcher.h"
+#include "sources/Site.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -270,7 +271,9 @@ int CommandLineModes::run(const CommandLine& line)
     case Mode::badFormat: return printFormats();
     case Mode::top: return printTop();
     case Mode::search: return printSearch(line.query, std::nullopt);
-    case Mode::site: return printSearch(QString(), line.site);
+    case Mode::site:
+        // The value is a site name as the program shows them, whichever way it was typed.
+        return printSearch(QString(), line.site ? std::optional(Site::named(*line.site)) : std::nullopt);
     case Mode::watch: return printChanges(line.seconds);
     case Mode::windowed: break;
     }

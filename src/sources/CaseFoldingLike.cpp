@@ -94,17 +94,35 @@ struct Pattern {
                 p.add(Token::Kind::literal, c);
             }
         }
-        const qsizetype n = qsizetype(p.tokens.size());
-        p.substring = n >= 2 && p.tokens.front().kind == Token::Kind::any && p.tokens.back().kind == Token::Kind::any;
-        for (qsizetype i = 1; p.substring && i < n - 1; ++i) {
-            if (p.tokens[size_t(i)].kind != Token::Kind::literal)
-                p.substring = false;
-            else
-                p.literal.push_back(p.tokens[size_t(i)].c);
-        }
-        if (p.substring && p.ascii)
-            p.asciiLiteral.assign(p.literal.begin(), p.literal.end());
+        p.finish();
         return p;
+    }
+
+    // "%" text "%" with every character of the text literal.
+    static Pattern containing(const unsigned char* at, const unsigned char* end)
+    {
+        Pattern p;
+        p.tokens.push_back({Token::Kind::any, 0});
+        while (at < end)
+            p.add(Token::Kind::literal, decode(at, end));
+        p.tokens.push_back({Token::Kind::any, 0});
+        p.finish();
+        return p;
+    }
+
+    // Marks the shape of a plain substring search, which is matched without backtracking.
+    void finish()
+    {
+        const qsizetype n = qsizetype(tokens.size());
+        substring = n >= 2 && tokens.front().kind == Token::Kind::any && tokens.back().kind == Token::Kind::any;
+        for (qsizetype i = 1; substring && i < n - 1; ++i) {
+            if (tokens[size_t(i)].kind != Token::Kind::literal)
+                substring = false;
+            else
+                literal.push_back(tokens[size_t(i)].c);
+        }
+        if (substring && ascii)
+            asciiLiteral.assign(literal.begin(), literal.end());
     }
 
     void add(Token::Kind kind, char32_t c)
@@ -261,6 +279,52 @@ void like(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_int(context, matchesText(*pattern, t, t + sqlite3_value_bytes(argv[1])));
 }
 
+// The words of has_every_word's second argument, compiled once per statement.
+using Words = std::vector<Pattern>;
+
+void deleteWords(void* words)
+{
+    delete static_cast<Words*>(words);
+}
+
+Words compileWords(const unsigned char* at, const unsigned char* end)
+{
+    Words words;
+    while (at < end) {
+        const auto* blank = static_cast<const unsigned char*>(std::memchr(at, ' ', size_t(end - at)));
+        const unsigned char* wordEnd = blank ? blank : end;
+        if (wordEnd > at)
+            words.push_back(Pattern::containing(at, wordEnd));
+        at = blank ? blank + 1 : end;
+    }
+    return words;
+}
+
+void hasEveryWord(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    const auto* t = sqlite3_value_text(argv[0]);
+    const auto* w = sqlite3_value_text(argv[1]);
+    if (!t || !w)
+        return;
+    const auto* words = static_cast<const Words*>(sqlite3_get_auxdata(context, 1));
+    std::optional<Words> unkept;
+    if (!words) {
+        const auto compile = [&] { return compileWords(w, w + sqlite3_value_bytes(argv[1])); };
+        sqlite3_set_auxdata(context, 1, new Words(compile()), deleteWords);
+        words = static_cast<const Words*>(sqlite3_get_auxdata(context, 1));
+        if (!words) // SQLite could not keep them
+            words = &unkept.emplace(compile());
+    }
+    const auto* end = t + sqlite3_value_bytes(argv[0]);
+    for (const Pattern& word : *words) {
+        if (!matchesText(word, t, end)) {
+            sqlite3_result_int(context, 0);
+            return;
+        }
+    }
+    sqlite3_result_int(context, 1);
+}
+
 } // namespace
 
 int CaseFoldingLike::install(sqlite3* db)
@@ -269,5 +333,8 @@ int CaseFoldingLike::install(sqlite3* db)
     int result = sqlite3_create_function_v2(db, "like", 2, flags, nullptr, like, nullptr, nullptr, nullptr);
     if (result == SQLITE_OK)
         result = sqlite3_create_function_v2(db, "like", 3, flags, nullptr, like, nullptr, nullptr, nullptr);
+    if (result == SQLITE_OK)
+        result = sqlite3_create_function_v2(db, "has_every_word", 2, flags, nullptr, hasEveryWord, nullptr, nullptr,
+                                            nullptr);
     return result;
 }

@@ -300,7 +300,12 @@ TEST_F(CommandLineModesTest, SearchSiteAndTop)
           QStringLiteral("  1/4/26 10:00 AM  Home page"), QStringLiteral("  1/3/26 10:00 AM  Two"),
           QStringLiteral("  1/2/26 10:00 AM  One")},
          u"3 matches in Ns"},
-        {{QStringLiteral("--site"), QStringLiteral("Example.com")}, {}, u"0 matches in Ns"},
+        // A site is read as the program writes site names, so capitals mean the same site.
+        {{QStringLiteral("--site"), QStringLiteral("Example.com")},
+         {QStringLiteral("Chrome \u00B7 Work: 2"), QStringLiteral("Chrome \u00B7 Home: 1"),
+          QStringLiteral("  1/4/26 10:00 AM  Home page"), QStringLiteral("  1/3/26 10:00 AM  Two"),
+          QStringLiteral("  1/2/26 10:00 AM  One")},
+         u"3 matches in Ns"},
         {{QStringLiteral("--search"), QStringLiteral("example"), QStringLiteral("--site"),
           QStringLiteral("example.com")},
          {},
@@ -324,6 +329,54 @@ TEST_F(CommandLineModesTest, SearchSiteAndTop)
         EXPECT_EQ(lines, c.lines) << result.output.toStdString();
         EXPECT_EQ(last, QString::fromUtf16(c.last)) << result.output.toStdString();
     }
+}
+
+TEST_F(CommandLineModesTest, InternationalSitesAreFoundByTheirNameWhicheverFormTheBrowserStored)
+{
+    // Chrome keeps hosts in their ASCII (punycode) form, Safari's file here in Unicode. The site name of
+    // münchen.de is Unicode; that of a domain the platform shows no Unicode for stays punycode.
+    writeHistory(source(Source::Kind::chrome, QStringLiteral("Profile 2"), QStringLiteral("Home")),
+                 {
+                     {1, QStringLiteral("https://xn--mnchen-3ya.de/rathaus"), QStringLiteral("Rathaus"),
+                      chromiumTime(unixMs(6, 10)), 1, 0},
+                     {2, QStringLiteral("https://www.xn--mnchen-3ya.de:8443/tor"), QStringLiteral("Tor"),
+                      chromiumTime(unixMs(7, 10)), 1, 0},
+                     {3, QStringLiteral("https://xn--mnchen-3ya.example/"), QStringLiteral("Ort"),
+                      chromiumTime(unixMs(8, 10)), 1, 0},
+                 });
+    const auto safariTime = [](int day) { return double(unixMs(day, 10)) / 1000 - 978307200; };
+    SafariFixture::writeHistory(
+        {{1, QStringLiteral("https://m\u00FCnchen.de/markt"), 1},
+         {2, QStringLiteral("https://M\u00DCNCHEN.example/platz"), 1}},
+        {{1, safariTime(9), QStringLiteral("Markt")}, {2, safariTime(10), QStringLiteral("Platz")}});
+
+    const QStringList munich{QStringLiteral("Safari \u00B7 Safari: 1"), QStringLiteral("Chrome \u00B7 Home: 2"),
+                             QStringLiteral("  1/9/26 10:00 AM  Markt"), QStringLiteral("  1/7/26 10:00 AM  Tor"),
+                             QStringLiteral("  1/6/26 10:00 AM  Rathaus")};
+    const QStringList example{QStringLiteral("Safari \u00B7 Safari: 1"), QStringLiteral("Chrome \u00B7 Home: 1"),
+                              QStringLiteral("  1/10/26 10:00 AM  Platz"), QStringLiteral("  1/8/26 10:00 AM  Ort")};
+    struct Case {
+        QString site;
+        QStringList lines;
+        const char16_t* last;
+    } cases[] = {
+        {QStringLiteral("m\u00FCnchen.de"), munich, u"3 matches in Ns"},
+        {QStringLiteral("xn--mnchen-3ya.de"), munich, u"3 matches in Ns"},
+        {QStringLiteral("M\u00DCNCHEN.de"), munich, u"3 matches in Ns"},
+        {QStringLiteral("www.m\u00FCnchen.de"), munich, u"3 matches in Ns"},
+        {QStringLiteral("xn--mnchen-3ya.example"), example, u"2 matches in Ns"},
+        {QStringLiteral("m\u00FCnchen.example"), example, u"2 matches in Ns"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site.toStdString());
+        const Run result = run({QStringLiteral("--site"), c.site});
+        EXPECT_EQ(result.status, 0);
+        const auto [lines, last] = split(result);
+        EXPECT_EQ(lines, c.lines) << result.output.toStdString();
+        EXPECT_EQ(last, QString::fromUtf16(c.last)) << result.output.toStdString();
+    }
+    // The name the search takes is the one the most-visited list shows.
+    EXPECT_TRUE(run({QStringLiteral("--top")}).lines.contains(QStringLiteral("1  Home  m\u00FCnchen.de  Tor")));
 }
 
 TEST_F(CommandLineModesTest, DatesUnderTheCLocalesAreNumericWithHoursAndMinutes)

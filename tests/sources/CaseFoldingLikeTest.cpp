@@ -135,4 +135,40 @@ TEST(CaseFoldingLike, OnePatternServesEveryRowUntilAnotherIsBound)
     EXPECT_EQ(count.answer({"%"}), 4);
 }
 
+// The words past those a search gives a LIKE each: one value, the words parted by blanks.
+TEST(CaseFoldingLike, HasEveryWordFindsEachWordLiterallyWithCaseFolded)
+{
+    struct Case {
+        const char* text;
+        const char* words;
+        bool matches;
+    } cases[] = {
+        {"Umlaute ÄÖÜ im CAFÉ", "café äöü", true},
+        {"Umlaute ÄÖÜ im CAFÉ", "café äöü cafe", false},
+        {"ΣΟΦΊΑ", "σοφία", true},
+        {"100%_done a\\b", "100%_done \\", true}, // no wildcards and no escape character
+        {"100xydone", "100%_done", false},
+        {"ab", "  b   a ", true}, // runs of blanks part nothing more
+        {"ab", "", true},
+        {"", "a", false},
+        {"\xC3", "\xC3", true},
+    };
+    Connection connection;
+    Statement every(connection.db.get(), "SELECT has_every_word(?1, ?2)");
+    for (const Case& c : cases)
+        EXPECT_EQ(every.answer({c.text, c.words}), c.matches ? 1 : 0) << c.text << " / " << c.words;
+    EXPECT_EQ(every.answer({nullptr, "a"}), std::nullopt);
+    EXPECT_EQ(every.answer({"a", nullptr}), std::nullopt);
+
+    // The words are read once for all rows, and anew when others are bound.
+    ASSERT_EQ(sqlite3_exec(connection.db.get(),
+                           "CREATE TABLE t(x TEXT);"
+                           "INSERT INTO t VALUES ('Ärger im Büro'), ('BÜRO'), ('ärger'), (NULL);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Statement count(connection.db.get(), "SELECT count(*) FROM t WHERE has_every_word(x, ?1)");
+    EXPECT_EQ(count.answer({"büro ärger"}), 1);
+    EXPECT_EQ(count.answer({"büro"}), 2);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "ChromiumFixture.h"
 #include "Ids.h"
+#include "ManyWords.h"
 #include "ReadFailure.h"
 #include "TempHome.h"
 #include "TestDatabase.h"
@@ -404,6 +405,21 @@ TEST(ChromiumHistory, WordsAndSite)
     };
     for (const Case& c : cases)
         EXPECT_EQ(idsOf(ChromiumReader::history(profile, HistoryQuery::matching(qs(c.text), c.site))), c.ids) << c.text;
+}
+
+TEST(ChromiumHistory, EveryWordOfAManyWordSearchMustOccur)
+{
+    TempHome home;
+    const Source profile = source(chrome, qs("Default"));
+    const qint64 t = chromiumTime(1'600'000'000'000);
+    const ManyWords::Titles titles = ManyWords::titles();
+    writeHistory(profile, {
+                              {1, qs("https://many.example/every"), titles.every, t + 1, 1, 0},
+                              {2, qs("https://many.example/most"), titles.allButOne, t + 2, 1, 0},
+                              {3, qs("https://many.example/none"), qs("Nothing"), t + 3, 1, 0},
+                          });
+    ManyWords::expectSearches([&](const HistoryQuery& query) { return idsOf(ChromiumReader::history(profile, query)); },
+                              qs("chrome/Default/1"), qs("chrome/Default/2"));
 }
 
 TEST(ChromiumHistory, BrokenDatabasesThrow)

@@ -1,4 +1,5 @@
 #include "sources/HistoryQuery.h"
+#include "sources/CaseFoldingLike.h"
 
 #include <QStringList>
 
@@ -57,6 +58,7 @@ public:
         sqlite3* raw = nullptr;
         sqlite3_open(":memory:", &raw);
         db_.reset(raw);
+        CaseFoldingLike::install(raw);
         sqlite3_exec(raw, "CREATE TABLE urls(id INTEGER PRIMARY KEY, url TEXT, title TEXT)", nullptr, nullptr, nullptr);
         for (const QString& url : urls) {
             sqlite3_stmt* s = nullptr;
@@ -129,6 +131,90 @@ TEST(HistoryQuery, SiteMatchesHostFollowedBySlashOrPortOnly)
               QStringList{QStringLiteral("https://a_b.org/")});
     EXPECT_EQ(db.matches(HistoryQuery::matching(QStringLiteral("page"), QStringLiteral("example.com"))),
               QStringList{QStringLiteral("http://www.example.com/page")});
+}
+
+TEST(HistoryQuery, AnInternationalSiteMatchesItsHostInEitherForm)
+{
+    // The site name is Unicode where the platform shows the domain so, punycode where it does not; the
+    // URL text may hold either form.
+    struct Case {
+        QString site;
+        QStringList spellings;
+    } cases[] = {
+        {QStringLiteral("m\u00FCnchen.de"), {QStringLiteral("m\u00FCnchen.de"), QStringLiteral("xn--mnchen-3ya.de")}},
+        {QStringLiteral("xn--mnchen-3ya.example"),
+         {QStringLiteral("xn--mnchen-3ya.example"), QStringLiteral("m\u00FCnchen.example")}},
+        {QStringLiteral("example.com"), {QStringLiteral("example.com")}},
+        {QStringLiteral("a_b%"), {QStringLiteral("a_b%")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site.toStdString());
+        const HistoryQuery q = HistoryQuery::matching(QString(), c.site);
+        QStringList expected;
+        for (const QString& spelling : c.spellings) {
+            const QString e =
+                QString(spelling).replace(u'_', QStringLiteral("\\_")).replace(u'%', QStringLiteral("\\%"));
+            expected << QStringLiteral("%://") + e + QStringLiteral("/%")
+                     << QStringLiteral("%://") + e + QStringLiteral(":%")
+                     << QStringLiteral("%://www.") + e + QStringLiteral("/%")
+                     << QStringLiteral("%://www.") + e + QStringLiteral(":%");
+        }
+        EXPECT_EQ(q.patterns(), expected);
+        EXPECT_EQ(q.conditions(QStringLiteral("T"), QStringLiteral("U")).count(QStringLiteral("U LIKE")),
+                  expected.size());
+    }
+
+    const Urls db({QStringLiteral("https://xn--mnchen-3ya.de/a"), QStringLiteral("https://m\u00FCnchen.de/b"),
+                   QStringLiteral("https://WWW.m\u00FCnchen.DE:8080/c"), QStringLiteral("https://muenchen.de/d"),
+                   QStringLiteral("https://m\u00FCnchen.example/e"),
+                   QStringLiteral("https://xn--mnchen-3ya.example/f")});
+    EXPECT_EQ(db.matches(HistoryQuery::matching(QString(), QStringLiteral("m\u00FCnchen.de"))),
+              (QStringList{QStringLiteral("https://xn--mnchen-3ya.de/a"), QStringLiteral("https://m\u00FCnchen.de/b"),
+                           QStringLiteral("https://WWW.m\u00FCnchen.DE:8080/c")}));
+    EXPECT_EQ(db.matches(HistoryQuery::matching(QString(), QStringLiteral("xn--mnchen-3ya.example"))),
+              (QStringList{QStringLiteral("https://m\u00FCnchen.example/e"),
+                           QStringLiteral("https://xn--mnchen-3ya.example/f")}));
+}
+
+TEST(HistoryQuery, ManyWordsKeepTheStatementSmall)
+{
+    // Each word is bound once however often it was given.
+    const HistoryQuery repeated = HistoryQuery::matching(QStringLiteral("b a b B a"));
+    EXPECT_EQ(repeated.patterns(), (QStringList{QStringLiteral("%b%"), QStringLiteral("%a%")}));
+    EXPECT_EQ(repeated.conditions(QStringLiteral("T"), QStringLiteral("U")),
+              QStringLiteral(" AND T ") + L + QStringLiteral(" AND T ") + L);
+
+    // Past 64 words the rest are one value, taken literally by has_every_word: SQLite refuses an
+    // expression nested 1000 deep and more parameters than its build allows, however many words come.
+    const auto wordsUpTo = [](int count) {
+        QStringList words;
+        for (int i = 0; i < count; ++i)
+            words.append(QStringLiteral("w%1_").arg(i));
+        return words;
+    };
+    const QStringList huge = wordsUpTo(100000);
+    const HistoryQuery many = HistoryQuery::matching(huge.join(u' '), QStringLiteral("a.org"));
+    const QStringList patterns = many.patterns();
+    ASSERT_EQ(patterns.size(), 64 + 1 + 4);
+    EXPECT_EQ(patterns[63], QStringLiteral("%w63\\_%"));
+    EXPECT_EQ(patterns[64], huge.mid(64).join(u' '));
+    const QString conditions = many.conditions(QStringLiteral("T"), QStringLiteral("U"));
+    EXPECT_EQ(conditions.count(QStringLiteral("T LIKE")), 64);
+    EXPECT_TRUE(
+        conditions.contains(QStringLiteral(" AND T ") + L + QStringLiteral(" AND has_every_word(T, ?) AND (U ")));
+
+    const QStringList words = wordsUpTo(2000);
+    QStringList allBut100 = words;
+    allBut100.removeAt(100);
+    QStringList allBut1000 = words;
+    allBut1000.removeAt(1000);
+    const Urls db({QStringLiteral("https://a.org/") + words.join(u'/'),
+                   QStringLiteral("https://a.org/") + allBut100.join(u'/'),
+                   QStringLiteral("https://a.org/") + allBut1000.join(u'/')});
+    EXPECT_EQ(db.matches(HistoryQuery::matching(words.join(u' '))),
+              QStringList{QStringLiteral("https://a.org/") + words.join(u'/')});
+    EXPECT_EQ(db.matches(HistoryQuery::matching(words.join(u' '), QStringLiteral("a.org"))).size(), 1);
+    EXPECT_EQ(db.matches(HistoryQuery::matching(words.mid(101).join(u' '))).size(), 2);
 }
 
 } // namespace

@@ -107,6 +107,33 @@ TEST(Site, CharactersOutsideTheHostDoNotHideIt)
         EXPECT_EQ(Site::name(QString::fromUtf16(c.url)), c.site) << QString::fromUtf16(c.url).toStdString();
 }
 
+// A typed site name means what name() makes of a URL with that host, whichever form it was typed in.
+TEST(Site, TypedNamesMeanTheSiteNameOfTheirHost)
+{
+    struct Case {
+        const char16_t* typed;
+        const char16_t* site;
+    } cases[] = {
+        {u"m\u00FCnchen.de", u"m\u00FCnchen.de"},
+        {u"xn--mnchen-3ya.de", u"m\u00FCnchen.de"},
+        {u"XN--MNCHEN-3YA.DE", u"m\u00FCnchen.de"},
+        {u"M\u00DCNCHEN.de", u"m\u00FCnchen.de"},
+        {u"www.m\u00FCnchen.de", u"m\u00FCnchen.de"},
+        {u"m\u00FCnchen.example", u"xn--mnchen-3ya.example"},
+        {u"WWW.Example.COM", u"example.com"},
+        // No host: taken as it is, so it finds nothing but an equal name.
+        {u"a/b", u"a/b"},
+        {u"example.com:80", u"example.com:80"},
+        {u"", u""},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        EXPECT_EQ(Site::named(typed), QString::fromUtf16(c.site)) << typed.toStdString();
+        EXPECT_EQ(Site::named(QString::fromUtf16(c.site)), QString::fromUtf16(c.site))
+            << "a site name stays itself: " << typed.toStdString();
+    }
+}
+
 TEST(HistoryItem, TitleFallbackSearchKeyAndSite)
 {
     const HistoryItem untitled(QStringLiteral("chrome/Default/5"), QString(), QStringLiteral("https://WWW.A.com/X"),

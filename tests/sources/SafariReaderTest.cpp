@@ -1,4 +1,5 @@
 #include "Ids.h"
+#include "ManyWords.h"
 #include "ReadFailure.h"
 #include "SafariFixture.h"
 #include "TempHome.h"
@@ -521,6 +522,19 @@ TEST_F(SafariReaderHistory, OneItemPerVisitedURLWithItsLatestVisit)
             idsOf(SafariReader::history(Source::safari(), HistoryQuery::matching(QLatin1StringView(c.words), c.site))),
             c.ids);
     }
+}
+
+TEST_F(SafariReaderHistory, EveryWordOfAManyWordSearchMustOccur)
+{
+    const ManyWords::Titles titles = ManyWords::titles();
+    SafariFixture::writeHistory(
+        {{1, QStringLiteral("https://many.example/every"), 1},
+         {2, QStringLiteral("https://many.example/most"), 1},
+         {3, QStringLiteral("https://many.example/none"), 1}},
+        {{1, 100.0, titles.every}, {2, 200.0, titles.allButOne}, {3, 300.0, QStringLiteral("Nothing")}});
+    ManyWords::expectSearches(
+        [](const HistoryQuery& query) { return idsOf(SafariReader::history(Source::safari(), query)); },
+        QStringLiteral("safari/1"), QStringLiteral("safari/2"));
 }
 
 TEST_F(SafariReaderHistory, AProfileReadsItsOwnDatabase)

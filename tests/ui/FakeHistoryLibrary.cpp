@@ -46,7 +46,7 @@ std::unique_ptr<Library> FakeHistoryLibrary::make()
     readers.chromiumHistory = [this](const Source& source, const HistoryQuery& query) {
         const QMutexLocker lock(&log_->mutex);
         log_->queries.append(query);
-        return answer(history.value(source.id()), query);
+        return reader ? reader(source, query) : answer(history.value(source.id()), query);
     };
     options.makeWatcher = [](BrowserWatcher::OnChange) {
         return std::make_unique<BrowserWatcher>(BrowserWatcher::OnChange(), std::unique_ptr<FileEvents>());

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 
 class FakeHistoryLibrary {
@@ -18,6 +19,8 @@ public:
     // The library must go before this object.
     QList<Source> sources;
     QHash<QString, QList<HistoryItem>> history;
+    // The history reader of the Chrome profiles; none: the visits in history, filtered as a search would.
+    std::function<QList<HistoryItem>(const Source&, const HistoryQuery&)> reader;
 
     // A library that has published its first snapshot.
     std::unique_ptr<Library> make();

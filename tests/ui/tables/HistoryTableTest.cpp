@@ -1,10 +1,14 @@
 // The history table's logic over a library of made-up profiles: where its rows come from, the one-entry
 // search cache, the list identity, sorting and sections, and what opening and the menu receive.
+#include "ChromiumFixture.h"
 #include "EventWait.h"
 #include "FakeHistoryLibrary.h"
 #include "Ids.h"
+#include "TempHome.h"
 
 #include "ui/tables/HistoryTable.h"
+
+#include "sources/ChromiumReader.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -271,6 +275,36 @@ TEST_F(HistoryTableLogic, ATableThatGoesAwayMidSearchPublishesNothing)
     history.reset();
     // The pause of the abandoned run ends and must not touch the table that is gone.
     EXPECT_FALSE(EventWait::until([&] { return !fake.searches().isEmpty(); }, 300ms));
+}
+
+// The site filter over a real history database: "Show Only" of a site whose host is international finds
+// its pages whether the browser wrote the host in ASCII or in Unicode.
+TEST(HistoryTableSiteFilter, FindsAnInternationalSiteWhicheverFormTheBrowserStored)
+{
+    const TempHome home;
+    const Source work = ChromiumFixture::source(Source::Kind::chrome, u"Default"_s, u"Work"_s);
+    const qint64 t = ChromiumFixture::chromiumTime(QDateTime::currentMSecsSinceEpoch());
+    ChromiumFixture::writeHistory(work, {
+                                            {1, u"https://xn--mnchen-3ya.de/rathaus"_s, u"Rathaus"_s, t - 3, 1, 0},
+                                            {2, u"https://www.M\u00FCnchen.de/markt"_s, u"Markt"_s, t - 2, 1, 0},
+                                            {3, u"https://muenchen.de/"_s, u"Elsewhere"_s, t - 1, 1, 0},
+                                        });
+    FakeHistoryLibrary fake;
+    fake.sources = {work};
+    fake.reader = &ChromiumReader::history;
+    const std::unique_ptr<Library> library = fake.make();
+    HistoryTable history(*library, HistoryTable::Mode::recent, {});
+    QSignalSpy published(&history, &HistoryTable::published);
+    ASSERT_TRUE(EventWait::until([&] { return published.size() == 1; }));
+    ASSERT_EQ(idsOf(history.rows()),
+              (QStringList{u"chrome/Default/3"_s, u"chrome/Default/2"_s, u"chrome/Default/1"_s}));
+
+    // What "Show Only" of the oldest row's site hands the table.
+    const QString site = history.rows().last().site;
+    EXPECT_EQ(site, u"m\u00FCnchen.de"_s);
+    history.setInputs({std::nullopt, QString(), site, Grouping::none});
+    ASSERT_TRUE(EventWait::until([&] { return published.size() == 2; }));
+    EXPECT_EQ(idsOf(history.rows()), (QStringList{u"chrome/Default/2"_s, u"chrome/Default/1"_s}));
 }
 
 } // namespace
