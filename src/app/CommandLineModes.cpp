@@ -200,12 +200,13 @@ int CommandLineModes::printSearch(const QString& query, const std::optional<QStr
     const HistoryResults results =
         Library::history(HistoryQuery::matching(query, site, HistoryQuery::Order::latest), sources).result();
 
-    for (const Source& source : sources) {
-        const qint64 matches = std::count_if(results.items.begin(), results.items.end(),
-                                             [&](const HistoryItem& item) { return item.source == source; });
-        if (matches > 0)
-            printLine(sourceHeading(source) + number(matches));
-    }
+    // One walk over the matches: a walk per source grew with profiles × matches.
+    QHash<Source, qint64> matches;
+    for (const HistoryItem& item : results.items)
+        ++matches[item.source];
+    for (const Source& source : sources)
+        if (const qint64 found = matches.value(source); found > 0)
+            printLine(sourceHeading(source) + number(found));
     QList<HistoryItem> newest = results.items;
     std::stable_sort(newest.begin(), newest.end(),
                      [](const HistoryItem& a, const HistoryItem& b) { return a.lastVisit > b.lastVisit; });
