@@ -198,8 +198,9 @@ TEST_F(SQLiteSnapshotTest, ACopyTakesNoMoreRoomThanTheSourcesData)
     constexpr qint64 hole = qint64(256) << 20;
     qint64 sourceRoom = 0;
     for (const QString& path : {source_, source_ + QStringLiteral("-wal"), source_ + QStringLiteral("-shm")}) {
-        if (!path.endsWith(QStringLiteral("-shm")))
+        if (!path.endsWith(QStringLiteral("-shm"))) {
             ASSERT_TRUE(QFile(path).resize(QFileInfo(path).size() + hole));
+        }
         sourceRoom += SparseFiles::room(path);
     }
     ASSERT_LT(sourceRoom, hole / 16);
@@ -286,8 +287,9 @@ TEST_F(SQLiteSnapshotTest, TheTimeBoundCoversTheCopy)
             EXPECT_TRUE(error.isOutOfTime());
         }
         EXPECT_EQ(SQLiteSnapshot::lastCopyAttempts(), 1);
-        if (c.steps > 0)
+        if (c.steps > 0) {
             EXPECT_EQ(steps, c.steps);
+        }
         EXPECT_TRUE(copyFolders().isEmpty());
     }
 }
@@ -333,7 +335,8 @@ TEST_F(SQLiteSnapshotTest, RejectedStatementsAndRowAccessors)
         snapshot.query(QStringLiteral("SELECT * FROM nowhere"), {}, [](const auto&) {});
         FAIL() << "a rejected statement must throw";
     } catch (const ReadError& error) {
-        EXPECT_EQ(error.errorDescription(), QStringLiteral("Couldn't read ") + source_ + QStringLiteral(": no such table: nowhere"));
+        EXPECT_EQ(error.errorDescription(),
+                  QStringLiteral("Couldn't read ") + source_ + QStringLiteral(": no such table: nowhere"));
     }
     QList<std::tuple<qint64, double, std::optional<QString>, std::optional<QByteArray>>> rows;
     snapshot.query(QStringLiteral("SELECT i, r, s, b FROM t ORDER BY rowid"), {}, [&](const SQLiteSnapshot::Row& row) {
@@ -533,7 +536,8 @@ TEST_F(SQLiteSnapshotTest, RunningOutOfMemoryWhileGatheringRowsIsAReadError)
         snapshot.query(QStringLiteral("SELECT * FROM t"), {}, [](const auto&) { throw std::bad_alloc(); });
         ADD_FAILURE() << "the query must fail";
     } catch (const ReadError& error) {
-        EXPECT_EQ(error.errorDescription(), QStringLiteral("Couldn't read ") + source_ + QStringLiteral(": out of memory"));
+        EXPECT_EQ(error.errorDescription(),
+                  QStringLiteral("Couldn't read ") + source_ + QStringLiteral(": out of memory"));
     }
 }
 
