@@ -47,8 +47,10 @@ QHash<QString, Favicon> readFavicons(const QHash<QString, Favicon>& fallback, Re
 
 } // namespace
 
-LibraryRead LibraryRead::once(const Source& source, const LibraryRead& keeping, const LibraryReaders& readers)
+LibraryRead LibraryRead::once(const Source& source, const LibraryRead& keeping, const LibraryReaders& readers,
+                              qint64 share)
 {
+    const ReadBudget budget(share);
     LibraryRead read;
     const HistoryQuery recent = HistoryQuery::recent();
     if (source.kind == Source::Kind::safari) {
@@ -65,14 +67,17 @@ LibraryRead LibraryRead::once(const Source& source, const LibraryRead& keeping, 
     return read;
 }
 
-LibraryRead LibraryRead::of(const Source& source, const LibraryRead& keeping, const LibraryContext& context)
+LibraryRead LibraryRead::of(const Source& source, const LibraryRead& keeping, const LibraryContext& context,
+                            qint64 share)
 {
-    LibraryRead read = once(source, keeping, context.readers);
+    LibraryRead read = once(source, keeping, context.readers, share);
     // A file caught half-written often reads fine a moment later; a refusal will not change by waiting.
     if (read.problems.isEmpty() || read.blocked)
         return read;
+    // The first result goes before the second read, which has the whole share again.
+    read = {};
     context.pause(1000ms);
-    return once(source, keeping, context.readers);
+    return once(source, keeping, context.readers, share);
 }
 
 LibraryRead LibraryRead::reused(const Source& source, const LibrarySnapshot& snapshot)

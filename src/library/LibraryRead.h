@@ -24,11 +24,14 @@ struct LibraryRead {
     // The folder of the first file to which access was refused.
     QString refusedFolder;
 
-    // Reads the source's parts once; a part that fails other than by refused access keeps the part of
-    // keeping (only its bookmarks, history and favicons are used).
-    static LibraryRead once(const Source& source, const LibraryRead& keeping, const LibraryReaders& readers);
+    // Reads the source's parts once, all of them together within share bytes of memory; a part that fails
+    // other than by refused access keeps the part of keeping (only its bookmarks, history and favicons are
+    // used).
+    static LibraryRead once(const Source& source, const LibraryRead& keeping, const LibraryReaders& readers,
+                            qint64 share);
     // once, and once more after the context's pause when the first result had problems and no refusal.
-    static LibraryRead of(const Source& source, const LibraryRead& keeping, const LibraryContext& context);
+    static LibraryRead of(const Source& source, const LibraryRead& keeping, const LibraryContext& context,
+                          qint64 share);
     // The source's part of a snapshot, as if it had just been read.
     static LibraryRead reused(const Source& source, const LibrarySnapshot& snapshot);
 };
