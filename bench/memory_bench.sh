@@ -10,11 +10,11 @@ set -euo pipefail
 probe=$(realpath -- "$1")
 here=$(dirname -- "$(realpath -- "$0")")
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pellory-memory-bench.XXXXXX")
+work=$(mktemp -d -t pellory-memory-bench.XXXXXX)
 cleanup() { rm -rf -- "$work"; }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-mkdir "$work/tmp"
+mkdir "$work/copies"
 
 mb=$((1 << 20))
 # kind, rows, bytes per field. The first of each kind are far beyond what a load may hold; the last just
@@ -32,13 +32,13 @@ cases=(
     "favicons 240 $mb"               # 240 MB of icons
 )
 [[ -n ${ONLY:-} ]] && cases=("$ONLY") # one case, as "kind rows bytes"
-for spec in "${cases[@]}"; do
-    read -r kind rows size <<<"$spec"
+for case_ in "${cases[@]}"; do
+    read -r kind rows size <<<"$case_"
     for profiles in 1 2; do
         home="$work/home-$kind-$rows-$profiles"
         python3 "$here/make_hostile_home.py" "$home" "$kind" "$rows" "$size" --profiles "$profiles"
         echo "== $kind: $rows rows of $size bytes, $profiles profile(s)"
-        HOME="$home" XDG_CONFIG_HOME="$home/.config" TMPDIR="$work/tmp" "$probe"
+        HOME="$home" XDG_CONFIG_HOME="$home/.config" TMPDIR="$work/copies" "$probe"
         rm -rf -- "$home"
     done
 done
