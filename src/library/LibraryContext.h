@@ -6,6 +6,7 @@
 #include "sources/Favicon.h"
 #include "sources/HistoryItem.h"
 #include "sources/HistoryQuery.h"
+#include "sources/ReadBudget.h"
 #include "sources/Source.h"
 
 #include <QHash>
@@ -47,6 +48,9 @@ struct LibraryContext {
     Pause pause = sleep;
     // Where the per-source reads run (the global pool when none is given).
     QThreadPool* pool = nullptr;
+    // The memory that one load, or one search, may hold of the sources' data, shared out equally between
+    // the sources it reads (ReadBudget).
+    qint64 memoryBudget = ReadBudget::whole;
 
     QThreadPool* threadPool() const;
     static void sleep(std::chrono::milliseconds duration);

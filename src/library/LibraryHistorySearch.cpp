@@ -7,8 +7,9 @@
 
 namespace {
 
-QList<HistoryItem> search(const Source& source, const HistoryQuery& query, const LibraryReaders& readers)
+QList<HistoryItem> search(const Source& source, const HistoryQuery& query, const LibraryReaders& readers, qint64 share)
 {
+    const ReadBudget budget(share);
     try {
         if (source.kind == Source::Kind::safari)
             return readers.safariHistory(source, query);
@@ -22,9 +23,10 @@ QList<HistoryItem> search(const Source& source, const HistoryQuery& query, const
 HistoryResults searchNow(const HistoryQuery& query, const QList<Source>& sources, const LibraryContext& context)
 {
     const LibraryReaders& readers = context.readers;
+    const qint64 share = ReadBudget::share(context.memoryBudget, sources.size());
     const QList<QList<HistoryItem>> found =
         fanOut(context.threadPool(), sources,
-               [query, readers](const Source& source) { return search(source, query, readers); });
+               [query, readers, share](const Source& source) { return search(source, query, readers, share); });
 
     // Only a search with words or a site can have left rows out; the plain recent list is complete by design.
     const bool narrowed = !query.words.isEmpty() || query.site.has_value();

@@ -52,8 +52,10 @@ QHash<QString, Favicon> readFavicons(const QHash<QString, Favicon>& fallback, Li
 
 } // namespace
 
-LibraryRead LibraryRead::once(const Source& source, const LibraryRead& keeping, const LibraryReaders& readers)
+LibraryRead LibraryRead::once(const Source& source, const LibraryRead& keeping, const LibraryReaders& readers,
+                              qint64 share)
 {
+    const ReadBudget budget(share);
     LibraryRead read;
     const HistoryQuery recent = HistoryQuery::recent();
     if (source.kind == Source::Kind::safari) {
@@ -70,15 +72,18 @@ LibraryRead LibraryRead::once(const Source& source, const LibraryRead& keeping, 
     return read;
 }
 
-LibraryRead LibraryRead::of(const Source& source, const LibraryRead& keeping, const LibraryContext& context)
+LibraryRead LibraryRead::of(const Source& source, const LibraryRead& keeping, const LibraryContext& context,
+                            qint64 share)
 {
-    LibraryRead read = once(source, keeping, context.readers);
+    LibraryRead read = once(source, keeping, context.readers, share);
     // A file caught half-written often reads fine a moment later; a refusal will not change by waiting,
     // and a file too large or too slow to read in time is no quicker a second later.
     if (read.problems.isEmpty() || read.blocked || read.outOfTime)
         return read;
+    // The first result goes before the second read, which has the whole share again.
+    read = {};
     context.pause(1000ms);
-    return once(source, keeping, context.readers);
+    return once(source, keeping, context.readers, share);
 }
 
 LibraryRead LibraryRead::reused(const Source& source, const LibrarySnapshot& snapshot)

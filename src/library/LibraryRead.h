@@ -27,12 +27,15 @@ struct LibraryRead {
     // time once more.
     bool outOfTime = false;
 
-    // Reads the source's parts once; a part that fails other than by refused access keeps the part of
-    // keeping (only its bookmarks, history and favicons are used).
-    static LibraryRead once(const Source& source, const LibraryRead& keeping, const LibraryReaders& readers);
+    // Reads the source's parts once, all of them together within share bytes of memory; a part that fails
+    // other than by refused access keeps the part of keeping (only its bookmarks, history and favicons are
+    // used).
+    static LibraryRead once(const Source& source, const LibraryRead& keeping, const LibraryReaders& readers,
+                            qint64 share);
     // once, and once more after the context's pause when the first result had problems, no refusal and
     // no part that ran out of time.
-    static LibraryRead of(const Source& source, const LibraryRead& keeping, const LibraryContext& context);
+    static LibraryRead of(const Source& source, const LibraryRead& keeping, const LibraryContext& context,
+                          qint64 share);
     // The source's part of a snapshot, as if it had just been read.
     static LibraryRead reused(const Source& source, const LibrarySnapshot& snapshot);
 };

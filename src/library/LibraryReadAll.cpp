@@ -62,12 +62,16 @@ LibrarySnapshot readAllNow(const QSet<QString>& skipping, const std::optional<QS
         PoolWait waiting(pool);
         pause(duration);
     };
-    const QList<LibraryRead> reads = fanOut(pool, snapshot.sources, [previous, only, child](const Source& source) {
-        LibraryRead reused = LibraryRead::reused(source, previous);
-        if (only && !only->contains(source.id()) && previous.sources.contains(source))
-            return reused;
-        return LibraryRead::of(source, reused, child);
-    });
+    // Every enabled source has the same share, read now or kept from before, so that the new snapshot as a
+    // whole stays within the budget.
+    const qint64 share = ReadBudget::share(context.memoryBudget, snapshot.sources.size());
+    const QList<LibraryRead> reads =
+        fanOut(pool, snapshot.sources, [previous, only, child, share](const Source& source) {
+            LibraryRead reused = LibraryRead::reused(source, previous);
+            if (only && !only->contains(source.id()) && previous.sources.contains(source))
+                return reused;
+            return LibraryRead::of(source, reused, child, share);
+        });
 
     for (qsizetype i = 0; i < snapshot.sources.size(); ++i)
         merge(snapshot, snapshot.sources.at(i), reads.at(i));

@@ -33,6 +33,14 @@ void BookmarkNode::flattenInto(QList<Bookmark>& out, QStringList& path, const st
     path.removeLast();
 }
 
+qint64 BookmarkNode::cost(const QString& title, const QString& url)
+{
+    // Measured: a file of 100,000 bookmarks with one-letter titles takes about 1.8 KB a bookmark.
+    constexpr qint64 fixedPart = 2048;
+    // The texts of the node and of its flat form are shared; the rows built from them later are not.
+    return fixedPart + 2 * (title.size() + url.size()) * qint64(sizeof(QChar));
+}
+
 size_t qHash(const BookmarkNode& node, size_t seed) noexcept
 {
     seed = qHashMulti(seed, node.id, node.title);

@@ -27,6 +27,10 @@ public:
 
     bool operator==(const BookmarkNode&) const = default;
 
+    // About what a node of these texts holds in memory, its flat form in the library included. Readers
+    // charge it as they build the tree (ReadBudget), so that a file of many tiny nodes is bounded too.
+    static qint64 cost(const QString& title, const QString& url);
+
 private:
     void flattenInto(QList<Bookmark>& out, QStringList& path, const std::optional<QString>& folderID) const;
 };

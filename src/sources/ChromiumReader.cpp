@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "sources/LocalFile.h"
+#include "sources/ReadBudget.h"
 #include "sources/ReadError.h"
 #include "sources/SQLiteSnapshot.h"
 
@@ -21,6 +22,10 @@
 namespace {
 
 const QString defaultProfile = QStringLiteral("Default");
+// What a byte of a bookmark file costs while it is parsed: the bytes and the parsed document, with room to
+// spare. The nodes built from it are charged on their own (their texts in UTF-16 take the rest of the six
+// times its size that a file of long titles was measured to take).
+constexpr qint64 jsonCost = 4;
 
 std::optional<QString> dataFolder(Source::Kind kind)
 {
@@ -138,8 +143,17 @@ QList<Source> profilesOf(Source::Kind kind)
     return sources;
 }
 
-std::optional<BookmarkNode> node(const QJsonObject& object, const Source& source, const QString& idPrefix)
+struct NodeBuilding {
+    const Source& source;
+    QString idPrefix;
+    ReadBudget::Use& budget;
+    const QString& path;
+};
+
+std::optional<BookmarkNode> node(const QJsonObject& object, const NodeBuilding& building)
 {
+    const Source& source = building.source;
+    const QString& idPrefix = building.idPrefix;
     const std::optional<QString> type = textOf(object, QLatin1StringView("type"));
     if (!type)
         return std::nullopt;
@@ -155,6 +169,7 @@ std::optional<BookmarkNode> node(const QJsonObject& object, const Source& source
 
     if (isLink) {
         const QString url = textOf(object, QLatin1StringView("url")).value_or(QString());
+        building.budget.charge(BookmarkNode::cost(name, url), building.path);
         result.title = name.isEmpty() ? url : name;
         result.url = url;
         if (const std::optional<QString> added = textOf(object, QLatin1StringView("date_added"))) {
@@ -165,6 +180,7 @@ std::optional<BookmarkNode> node(const QJsonObject& object, const Source& source
         return result;
     }
 
+    building.budget.charge(BookmarkNode::cost(name, {}), building.path);
     result.title = name;
     QList<BookmarkNode> children;
     const QJsonValue childrenValue = object.value(QLatin1StringView("children"));
@@ -173,7 +189,7 @@ std::optional<BookmarkNode> node(const QJsonObject& object, const Source& source
     const bool allObjects = std::all_of(array.begin(), array.end(), [](const QJsonValue& v) { return v.isObject(); });
     if (childrenValue.isArray() && allObjects) {
         for (const QJsonValue& child : array) {
-            if (std::optional<BookmarkNode> built = node(child.toObject(), source, idPrefix))
+            if (std::optional<BookmarkNode> built = node(child.toObject(), building))
                 children.append(std::move(*built));
         }
     }
@@ -209,29 +225,36 @@ QList<BookmarkNode> ChromiumReader::bookmarks(const Source& source)
     const QString path = folder(source) + QStringLiteral("/Bookmarks");
     if (!LocalFile::exists(path))
         return {};
-    const QByteArray bytes = LocalFile::readAll(path);
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw ReadError::wrap(
-            PlatformError{PlatformError::Domain::other, int(parseError.error), parseError.errorString(), nullptr},
-            path);
-
-    const QJsonObject roots = document.object().value(QLatin1StringView("roots")).toObject();
-    const QString idPrefix = source.id() + u'/';
+    ReadBudget::Use budget;
     QList<BookmarkNode> result;
-    for (const QLatin1StringView key :
-         {QLatin1StringView("bookmark_bar"), QLatin1StringView("other"), QLatin1StringView("synced")}) {
-        const QJsonValue root = roots.value(key);
-        if (!root.isObject())
-            continue;
-        std::optional<BookmarkNode> built = node(root.toObject(), source, idPrefix);
-        if (!built)
-            continue;
-        built->isBar = key == QLatin1StringView("bookmark_bar");
-        if (built->bookmarkCount() > 0)
-            result.append(std::move(*built));
+    qint64 parsing = 0;
+    {
+        const QByteArray bytes = LocalFile::readAll(path, budget, jsonCost);
+        parsing = bytes.size() * jsonCost;
+        QJsonParseError parseError{};
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+        if (parseError.error != QJsonParseError::NoError)
+            throw ReadError::wrap(
+                PlatformError{PlatformError::Domain::other, int(parseError.error), parseError.errorString(), nullptr},
+                path);
+
+        const QJsonObject roots = document.object().value(QLatin1StringView("roots")).toObject();
+        const NodeBuilding building{source, source.id() + u'/', budget, path};
+        for (const QLatin1StringView key :
+             {QLatin1StringView("bookmark_bar"), QLatin1StringView("other"), QLatin1StringView("synced")}) {
+            const QJsonValue root = roots.value(key);
+            if (!root.isObject())
+                continue;
+            std::optional<BookmarkNode> built = node(root.toObject(), building);
+            if (!built)
+                continue;
+            built->isBar = key == QLatin1StringView("bookmark_bar");
+            if (built->bookmarkCount() > 0)
+                result.append(std::move(*built));
+        }
     }
+    // The file and its document are gone: only the nodes stay.
+    budget.release(parsing);
     return result;
 }
 
@@ -252,13 +275,17 @@ QList<HistoryItem> ChromiumReader::history(const Source& source, const HistoryQu
     const QString idPrefix = source.id() + u'/';
     QList<HistoryItem> items;
     items.reserve(std::clamp(query.limit, 0, 1000));
+    ReadBudget::Use budget;
     snapshot.query(sql, query.patterns(), [&](const SQLiteSnapshot::Row& row) {
         const qint64 lastVisit = row.int64(3);
         // A URL never visited (or with a broken time) has nothing to show for "last visit".
         if (lastVisit < 1)
             return;
-        items.append(HistoryItem(idPrefix + QString::number(row.int64(0)), row.text(2).value_or(QString()),
-                                 row.text(1).value_or(QString()), chromiumTime(lastVisit), row.int64(4), source));
+        QString title = row.text(2).value_or(QString());
+        QString url = row.text(1).value_or(QString());
+        budget.charge(HistoryItem::cost(title, url), path);
+        items.append(HistoryItem(idPrefix + QString::number(row.int64(0)), std::move(title), std::move(url),
+                                 chromiumTime(lastVisit), row.int64(4), source));
     });
     return items;
 }

@@ -2,6 +2,7 @@
 
 #include "sources/ChromiumReader.h"
 #include "sources/LocalFile.h"
+#include "sources/ReadBudget.h"
 #include "sources/SQLiteSnapshot.h"
 #include "sources/SafariReader.h"
 #include "sources/Site.h"
@@ -23,6 +24,13 @@ bool isBetter(qint64 candidate, qint64 chosen)
     return candidate >= 32 && candidate < chosen;
 }
 
+// What one entry of a result holds besides its icon's bytes: the site's name, a file path and the hash's own.
+qint64 entryCost(const QString& key, const QString& path = {})
+{
+    constexpr qint64 fixedPart = 128;
+    return fixedPart + (key.size() + path.size()) * qint64(sizeof(QChar));
+}
+
 } // namespace
 
 QHash<QString, Favicon> FaviconReader::safari()
@@ -34,6 +42,7 @@ QHash<QString, Favicon> FaviconReader::safari()
 
     QHash<QString, Favicon> result;
     SQLiteSnapshot snapshot(database);
+    ReadBudget::Use budget;
     const QString iconFolder = cache + QStringLiteral("/favicons/");
     snapshot.query(QStringLiteral("SELECT p.url, p.uuid FROM page_url p JOIN icon_info i ON i.uuid = p.uuid\n"
                                   "ORDER BY i.timestamp"),
@@ -47,8 +56,11 @@ QHash<QString, Favicon> FaviconReader::safari()
                            return;
                        const QByteArray digest =
                            QCryptographicHash::hash(uuid->toUtf8(), QCryptographicHash::Md5).toHex().toUpper();
+                       const QString path = iconFolder + QString::fromLatin1(digest);
+                       if (!result.contains(*key))
+                           budget.charge(entryCost(*key, path), database);
                        // Rows come oldest icon first, so the newest icon of a site is the one kept.
-                       result.insert(*key, Favicon::file(iconFolder + QString::fromLatin1(digest)));
+                       result.insert(*key, Favicon::file(path));
                    });
     return result;
 }
@@ -60,7 +72,8 @@ QHash<QString, Favicon> FaviconReader::chromium(const Source& source)
         return {};
 
     SQLiteSnapshot snapshot(database);
-    // Only the chosen bitmap of each icon is kept, however many sizes the database holds.
+    ReadBudget::Use budget;
+    // Only the chosen bitmap of each icon is kept, however many sizes the database holds; only it is charged.
     QHash<qint64, ChosenBitmap> chosen;
     snapshot.query(QStringLiteral("SELECT icon_id, image_data, width FROM favicon_bitmaps"), {},
                    [&](const SQLiteSnapshot::Row& row) {
@@ -70,10 +83,13 @@ QHash<QString, Favicon> FaviconReader::chromium(const Source& source)
                        const qint64 id = row.int64(0);
                        const qint64 width = row.int64(2);
                        const auto it = chosen.find(id);
-                       if (it == chosen.end())
+                       if (it == chosen.end()) {
+                           budget.charge(entryCost({}) + bytes->size(), database);
                            chosen.insert(id, ChosenBitmap{std::move(*bytes), width});
-                       else if (isBetter(width, it->width))
+                       } else if (isBetter(width, it->width)) {
+                           budget.charge(bytes->size() - it->bytes.size(), database);
                            *it = ChosenBitmap{std::move(*bytes), width};
+                       }
                    });
 
     QHash<QString, Favicon> result;
@@ -88,6 +104,8 @@ QHash<QString, Favicon> FaviconReader::chromium(const Source& source)
                        const auto it = chosen.constFind(row.int64(1));
                        if (it == chosen.constEnd())
                            return;
+                       if (!result.contains(*key))
+                           budget.charge(entryCost(*key), database);
                        // QByteArray shares its bytes, so sites of one icon hold one copy.
                        result.insert(*key, Favicon::data(it->bytes));
                    });

@@ -13,8 +13,17 @@ HistoryItem::HistoryItem(QString id_, QString title_, QString url_, QDateTime la
     site = Site::name(url).value_or(QString());
 }
 
+qint64 HistoryItem::cost(const QString& title, const QString& url)
+{
+    constexpr qint64 fixedPart = 512;
+    const qint64 titleUnits = title.isEmpty() ? url.size() : title.size();
+    // Title, address and site (at most the address), then the search key of title and address together.
+    const qint64 units = titleUnits + 2 * url.size() + titleUnits + url.size();
+    return fixedPart + units * qint64(sizeof(QChar));
+}
+
 size_t qHash(const HistoryItem& item, size_t seed) noexcept
 {
-    return qHashMulti(seed, item.id, item.title, item.url, item.lastVisit, item.visitCount, item.source,
-                      item.searchKey, item.site);
+    return qHashMulti(seed, item.id, item.title, item.url, item.lastVisit, item.visitCount, item.source, item.searchKey,
+                      item.site);
 }

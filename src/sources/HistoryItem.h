@@ -21,6 +21,10 @@ public:
     QString site;
 
     bool operator==(const HistoryItem&) const = default;
+
+    // About what an item made of these texts holds in memory: the texts, the search key made of both, the
+    // site and the fixed part. Readers charge it before they build the item (ReadBudget).
+    static qint64 cost(const QString& title, const QString& url);
 };
 
 size_t qHash(const HistoryItem& item, size_t seed = 0) noexcept;

@@ -2,6 +2,8 @@
 // Whole-file reads and path tests for browser files, with the system's own error kept, so that a
 // refused access is told apart from a file that is not there.
 
+#include "sources/ReadBudget.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,6 +16,9 @@ constexpr qint64 maxSize = qint64(512) << 20;
 // The file's bytes; throws ReadError::wrap of the system's error with the path, or unreadable when the
 // file is larger than maxSize.
 QByteArray readAll(const QString& path);
+// The same for a file that is parsed once read: each byte costs costPerByte of the budget, charged before
+// anything is read, so that a file too large for the read's share fails at once as unreadable.
+QByteArray readAll(const QString& path, ReadBudget::Use& budget, qint64 costPerByte);
 // Whether a name taken from a browser's file can stand for one folder inside another: not empty, not
 // "." or "..", no slash and no zero character, so it cannot lead out of the folder it is joined to.
 bool isFolderName(const QString& name);

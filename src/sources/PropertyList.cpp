@@ -17,7 +17,7 @@ void PropertyList::Free::operator()(void* node) const
     StackThread::run(PropertyListBounds::stackSize, [node] { plist_free(node); });
 }
 
-std::optional<PropertyList> PropertyList::parse(const QByteArray& bytes, QString* problem)
+std::optional<PropertyList> PropertyList::parse(const QByteArray& bytes, QString* problem, const Admission& admit)
 {
     const auto refuse = [problem](QString why) {
         if (problem)
@@ -26,8 +26,11 @@ std::optional<PropertyList> PropertyList::parse(const QByteArray& bytes, QString
     };
     if (bytes.isEmpty() || quint64(bytes.size()) > std::numeric_limits<uint32_t>::max())
         return refuse(QStringLiteral("not a property list"));
-    if (std::optional<QString> why = PropertyListBounds::problem(bytes))
+    PropertyListBounds::Size size;
+    if (std::optional<QString> why = PropertyListBounds::problem(bytes, &size))
         return refuse(std::move(*why));
+    if (admit)
+        admit(size);
     plist_t root = nullptr;
     StackThread::run(PropertyListBounds::stackSize,
                      [&] { plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root); });

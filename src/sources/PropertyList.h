@@ -1,11 +1,14 @@
 #pragma once
 // An Apple property list (XML or binary) parsed into memory, with read-only views of its nodes.
 
+#include "sources/PropertyListBounds.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,9 +34,13 @@ private:
 
 class PropertyList {
 public:
+    // Called with what the tree would hold before the parser builds it; it may throw to refuse.
+    using Admission = std::function<void(const PropertyListBounds::Size&)>;
+
     // Parses the bytes in whichever encoding they use; none when they are no property list, or one that
     // would grow beyond PropertyListBounds. Then problem, when given, tells why.
-    static std::optional<PropertyList> parse(const QByteArray& bytes, QString* problem = nullptr);
+    static std::optional<PropertyList> parse(const QByteArray& bytes, QString* problem = nullptr,
+                                             const Admission& admit = {});
 
     PropertyNode root() const { return PropertyNode(root_.get()); }
 

@@ -42,7 +42,7 @@ QString damaged()
 // The XML form: every start tag is one node; only <array> and <dict> nest, and the keys of a <dict> are
 // counted while it is open. Comments, CDATA and declarations are skipped; in text, a "<" can only stand
 // escaped.
-std::optional<QString> xmlProblem(const QByteArray& bytes)
+std::optional<QString> xmlProblem(const QByteArray& bytes, PropertyListBounds::Size& size)
 {
     const auto skipTo = [&](qsizetype from, const char* end) {
         const qsizetype at = bytes.indexOf(end, from);
@@ -86,6 +86,8 @@ std::optional<QString> xmlProblem(const QByteArray& bytes)
             keys.push_back(dictionary ? 0 : -1);
         }
     }
+    // A text or data element never holds more than the file does.
+    size = {nodes, bytes.size()};
     return std::nullopt;
 }
 
@@ -103,6 +105,9 @@ quint64 bigEndian(const char* at, int size)
 class BinaryBounds {
 public:
     explicit BinaryBounds(const QByteArray& bytes) : bytes_(bytes) {}
+
+    // What the tree holds, once problem() found none.
+    PropertyListBounds::Size size() const { return size_; }
 
     std::optional<QString> problem()
     {
@@ -258,6 +263,7 @@ private:
             state[frame.object] = done;
             stack.pop_back();
         }
+        size_ = {nodes[top], contents[top]};
         return std::nullopt;
     }
 
@@ -266,13 +272,23 @@ private:
     int refSize_ = 0;
     quint64 count_ = 0;
     qsizetype tableOffset_ = 0;
+    PropertyListBounds::Size size_;
 };
 
 } // namespace
 
-std::optional<QString> PropertyListBounds::problem(const QByteArray& bytes)
+std::optional<QString> PropertyListBounds::problem(const QByteArray& bytes, Size* size)
 {
-    if (bytes.startsWith("bplist00"))
-        return BinaryBounds(bytes).problem();
-    return xmlProblem(bytes);
+    Size measured;
+    std::optional<QString> found;
+    if (bytes.startsWith("bplist00")) {
+        BinaryBounds binary(bytes);
+        found = binary.problem();
+        measured = binary.size();
+    } else {
+        found = xmlProblem(bytes, measured);
+    }
+    if (size)
+        *size = measured;
+    return found;
 }

@@ -36,7 +36,14 @@ constexpr qint64 maxDepthSum = 100'000'000;
 // four minutes); a real file's dictionaries hold a dozen.
 constexpr qint64 maxKeys = 10'000;
 
+// What the parsed tree would hold: its nodes (keys included) and the bytes of its texts and data, at most.
+struct Size {
+    qint64 nodes = 0;
+    qint64 bytes = 0;
+};
+
 // Why the bytes must not be parsed, or none when they stay within the bounds (or are no binary list
-// at all, for the parser to refuse).
-std::optional<QString> problem(const QByteArray& bytes);
+// at all, for the parser to refuse). size, when given, is set to what the tree would hold when the bytes
+// stay within the bounds.
+std::optional<QString> problem(const QByteArray& bytes, Size* size = nullptr);
 } // namespace PropertyListBounds

@@ -58,8 +58,11 @@ public:
         bool operator==(const Bounds&) const = default;
     };
     static constexpr qint64 rowShare = 64;
-    // Any single text or blob larger than this is refused by the database itself.
-    static constexpr int maxValueLength = 64 << 20;
+    // Any single text or blob larger than this is refused by the database itself, also while a statement
+    // works one out: the database's own memory for a statement is a few such values and its caches
+    // (larger sorts go to temporary files). Twice the longest address Chromium keeps (2 MB); titles,
+    // icons and Safari's texts are far smaller.
+    static constexpr int maxValueLength = 4 << 20;
 
     // Runs one statement on the copy with the texts bound as parameters 1, 2, …; throws ReadError with
     // the browser's database as its path. LIKE folds case in every script (CaseFoldingLike).

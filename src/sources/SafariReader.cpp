@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "sources/LocalFile.h"
 #include "sources/PropertyList.h"
+#include "sources/ReadBudget.h"
 #include "sources/ReadError.h"
 #include "sources/ReferenceDate.h"
 #include "sources/SQLiteSnapshot.h"
@@ -33,15 +34,27 @@ const QString profilesStatement = QStringLiteral("SELECT title, server_id, extra
                                                  "WHERE subtype = 2 AND deleted = 0 AND server_id != 'DefaultProfile'\n"
                                                  "ORDER BY order_index");
 
+// What the parser's tree holds per node besides its texts (its own node, its value and their allocations).
+constexpr qint64 plistNodeCost = 192;
+
 // The favourites folder a profile row names in its "extra_attributes", if any.
 std::optional<QString> customFavoritesFolder(const std::optional<QByteArray>& extraAttributes)
 {
     if (!extraAttributes)
         return std::nullopt;
-    const auto list = PropertyList::parse(*extraAttributes);
-    if (!list)
+    // A few hundred bytes in a real profile; a small binary list could still expand to gigabytes.
+    const ReadBudget attributesBudget(qint64(16) << 20);
+    ReadBudget::Use budget;
+    try {
+        const auto list = PropertyList::parse(*extraAttributes, nullptr, [&](const PropertyListBounds::Size& size) {
+            budget.charge(size.nodes * plistNodeCost + size.bytes, QString());
+        });
+        if (!list)
+            return std::nullopt;
+        return list->root().value("CustomFavoritesFolderServerID").text();
+    } catch (const ReadError&) {
         return std::nullopt;
-    return list->root().value("CustomFavoritesFolderServerID").text();
+    }
 }
 
 std::optional<QString> serverID(const PropertyNode& d)
@@ -71,7 +84,10 @@ PropertyNode find(const PropertyNode& d, const QString& id, int depth = 0)
 
 class TreeBuilder {
 public:
-    TreeBuilder(const Source& source, const QSet<QString>& excluded) : source_(source), excluded_(excluded) {}
+    TreeBuilder(const Source& source, const QSet<QString>& excluded, ReadBudget::Use& budget, const QString& path)
+        : source_(source), excluded_(excluded), budget_(budget), path_(path)
+    {
+    }
 
     std::optional<BookmarkNode> node(const PropertyNode& d, bool isRoot, int depth = 0) const
     {
@@ -94,11 +110,13 @@ public:
             if (!n.url)
                 return std::nullopt;
             n.title = d.value("URIDictionary").value("title").text().value_or(*n.url);
+            budget_.charge(BookmarkNode::cost(n.title, *n.url), path_);
             n.dateAdded = d.value("dateAdded").date();
             return n;
         }
         if (*type == u"WebBookmarkTypeList") {
             const QString title = d.value("Title").text().value_or(QString());
+            budget_.charge(BookmarkNode::cost(title, {}), path_);
             QList<BookmarkNode> children;
             const QList<PropertyNode> elements = d.value("Children").dictionaries();
             for (const PropertyNode& element : elements)
@@ -115,15 +133,16 @@ public:
 private:
     const Source& source_;
     const QSet<QString>& excluded_;
+    ReadBudget::Use& budget_;
+    const QString& path_;
 };
 
-QList<BookmarkNode> favoritesFolder(const PropertyNode& top, const QString& id, const Source& source)
+QList<BookmarkNode> favoritesFolder(const PropertyNode& top, const QString& id, const TreeBuilder& builder)
 {
     const PropertyNode folder = find(top, id);
     if (folder.isNull())
         return {};
-    const QSet<QString> nothingExcluded;
-    std::optional<BookmarkNode> n = TreeBuilder(source, nothingExcluded).node(folder, true);
+    std::optional<BookmarkNode> n = builder.node(folder, true);
     if (!n)
         return {};
     n->isBar = true;
@@ -132,9 +151,8 @@ QList<BookmarkNode> favoritesFolder(const PropertyNode& top, const QString& id, 
     return {*n};
 }
 
-QList<BookmarkNode> allExcept(const PropertyNode& top, const QSet<QString>& excluded, const Source& source)
+QList<BookmarkNode> allExcept(const PropertyNode& top, const TreeBuilder& builder)
 {
-    const TreeBuilder builder(source, excluded);
     QList<BookmarkNode> out;
     const QList<PropertyNode> children = top.value("Children").dictionaries();
     for (const PropertyNode& child : children) {
@@ -204,16 +222,35 @@ QList<BookmarkNode> SafariReader::bookmarks(const Source& source)
     if (wanted.which == SafariBookmarks::Case::none)
         return {};
     const QString path = folder() + QStringLiteral("/Bookmarks.plist");
-    QString problem;
-    const std::optional<PropertyList> list = PropertyList::parse(LocalFile::readAll(path), &problem);
-    if (!list)
-        throw ReadError::unreadable(path, problem);
-    const PropertyNode top = list->root();
-    if (!top.isDictionary())
-        throw ReadError::unreadable(path, QStringLiteral("not a dictionary"));
-    if (wanted.which == SafariBookmarks::Case::folder)
-        return favoritesFolder(top, wanted.folderID, source);
-    return allExcept(top, wanted.excluded, source);
+    ReadBudget::Use budget;
+    QList<BookmarkNode> result;
+    qint64 tree = 0;
+    {
+        QString problem;
+        std::optional<PropertyList> list;
+        {
+            const QByteArray bytes = LocalFile::readAll(path, budget, 1);
+            list = PropertyList::parse(bytes, &problem, [&](const PropertyListBounds::Size& size) {
+                tree = size.nodes * plistNodeCost + size.bytes;
+                budget.charge(tree, path);
+            });
+            budget.release(bytes.size()); // the parser's tree holds copies of what it needs
+        }
+        if (!list)
+            throw ReadError::unreadable(path, problem);
+        const PropertyNode top = list->root();
+        if (!top.isDictionary())
+            throw ReadError::unreadable(path, QStringLiteral("not a dictionary"));
+        if (wanted.which == SafariBookmarks::Case::folder) {
+            const QSet<QString> nothingExcluded;
+            result = favoritesFolder(top, wanted.folderID, TreeBuilder(source, nothingExcluded, budget, path));
+        } else {
+            result = allExcept(top, TreeBuilder(source, wanted.excluded, budget, path));
+        }
+    }
+    // The parser's tree is gone: only the nodes stay.
+    budget.release(tree);
+    return result;
 }
 
 QList<HistoryItem> SafariReader::history(const Source& source, const HistoryQuery& query)
@@ -232,9 +269,12 @@ QList<HistoryItem> SafariReader::history(const Source& source, const HistoryQuer
     const QString idPrefix = source.id() + u'/';
     {
         SQLiteSnapshot snapshot(path);
+        ReadBudget::Use budget;
         snapshot.query(historyStatement(query), query.patterns(), [&](const SQLiteSnapshot::Row& row) {
-            items.append(HistoryItem(idPrefix + QString::number(row.int64(0)), row.text(2).value_or(QString()),
-                                     row.text(1).value_or(QString()),
+            QString title = row.text(2).value_or(QString());
+            QString url = row.text(1).value_or(QString());
+            budget.charge(HistoryItem::cost(title, url), path);
+            items.append(HistoryItem(idPrefix + QString::number(row.int64(0)), std::move(title), std::move(url),
                                      ReferenceDate::fromSeconds(row.doubleValue(3)).value_or(QDateTime()), row.int64(4),
                                      source));
         });

@@ -7,6 +7,7 @@
 
 #include "library/Library.h"
 #include "library/LibraryRead.h"
+#include "sources/ReadBudget.h"
 #include "sources/SQLiteSnapshot.h"
 
 #include <QDateTime>
@@ -116,7 +117,7 @@ TEST_F(LibraryRealFiles, AHistoryThatRanOutOfTimeIsReadOnce)
     };
     // Bounds hold for the thread that sets them: this read runs right here, not on the pool.
     SQLiteSnapshot::setBounds({std::chrono::milliseconds(0)});
-    const LibraryRead read = LibraryRead::of(chrome, {}, context);
+    const LibraryRead read = LibraryRead::of(chrome, {}, context, ReadBudget::whole);
     SQLiteSnapshot::setBounds({});
 
     EXPECT_EQ(read.problems, QStringList{QStringLiteral("Couldn't read ") + ChromiumFixture::profileFolder(chrome) +

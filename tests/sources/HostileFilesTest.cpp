@@ -123,8 +123,8 @@ TEST(HostileFiles, PropertyListsThatWouldTakeTheParserMinutesAreUnreadable)
         EXPECT_TRUE(error.reason().contains(QLatin1StringView(c.reason))) << qPrintable(error.reason());
     }
     // Just within the bounds, the same shapes parse (into lists that are no bookmark file).
-    for (const QByteArray& admitted : {binaryChain(100, 999900), binaryChain(14000),
-                                       xml("<array>" + xmlDictionary(10000) + "</array>")}) {
+    for (const QByteArray& admitted :
+         {binaryChain(100, 999900), binaryChain(14000), xml("<array>" + xmlDictionary(10000) + "</array>")}) {
         const TempHome home;
         SafariFixture::writeBookmarkBytes(admitted);
         const ReadError error = readErrorOf([] { SafariReader::bookmarks(Source::safari()); });
@@ -149,7 +149,8 @@ TEST(HostileFiles, HugeFilesAreRefusedBeforeTheyAreRead)
     for (const ReadError& error : {readErrorOf([&] { ChromiumReader::bookmarks(profile); }),
                                    readErrorOf([] { SafariReader::bookmarks(Source::safari()); })}) {
         EXPECT_EQ(error.which(), ReadError::Case::unreadable);
-        EXPECT_TRUE(error.reason().contains(QLatin1StringView("larger than"))) << qPrintable(error.reason());
+        // Parsing it would take more memory than a read may have, let alone reading it.
+        EXPECT_TRUE(error.reason().contains(QLatin1StringView("of memory"))) << qPrintable(error.reason());
     }
     // A Local State of that size lists no profiles instead of ending the program.
     makeHuge(dataFolder(Source::Kind::chrome) + QStringLiteral("/Local State"));
