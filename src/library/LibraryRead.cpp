@@ -21,6 +21,7 @@ void readPart(Part& target, const Part& fallback, LibraryRead& read, Reading rea
     } catch (const ReadError& error) {
         read.problems.append(error.errorDescription());
         read.outOfTime = read.outOfTime || error.isOutOfTime();
+        read.overMemory = read.overMemory || error.isOverMemory();
         if (error.which() == ReadError::Case::noAccess) {
             target = {};
             if (!read.blocked)
@@ -44,6 +45,7 @@ QHash<QString, Favicon> readFavicons(const QHash<QString, Favicon>& fallback, Li
         return reading();
     } catch (const ReadError& error) {
         read.outOfTime = read.outOfTime || error.isOutOfTime();
+        read.overMemory = read.overMemory || error.isOverMemory();
         return fallback;
     } catch (const std::exception&) {
         return fallback;
@@ -69,6 +71,7 @@ LibraryRead LibraryRead::once(const Source& source, const LibraryRead& keeping, 
         readPart(read.history, keeping.history, read, [&] { return readers.chromiumHistory(source, recent); });
         read.favicons = readFavicons(keeping.favicons, read, [&] { return readers.chromiumFavicons(source); });
     }
+    read.held = budget.spent();
     return read;
 }
 
@@ -78,7 +81,7 @@ LibraryRead LibraryRead::of(const Source& source, const LibraryRead& keeping, co
     LibraryRead read = once(source, keeping, context.readers, share);
     // A file caught half-written often reads fine a moment later; a refusal will not change by waiting,
     // and a file too large or too slow to read in time is no quicker a second later.
-    if (read.problems.isEmpty() || read.blocked || read.outOfTime)
+    if (read.problems.isEmpty() || read.blocked || read.outOfTime || read.overMemory)
         return read;
     // The first result goes before the second read, which has the whole share again.
     read = {};

@@ -46,6 +46,39 @@ void merge(LibrarySnapshot& snapshot, const Source& source, const LibraryRead& r
     }
 }
 
+// A large profile among small ones need not stay within an equal share: once every source is read, the
+// ones that passed theirs are read again, sharing what the others left of the budget between them. The
+// budget as a whole still holds, whatever the files hold.
+void readLargerAgain(const QList<Source>& sources, QList<LibraryRead>& reads, const LibrarySnapshot& previous,
+                     const LibraryContext& context)
+{
+    QList<qsizetype> larger;
+    qint64 left = context.memoryBudget;
+    for (qsizetype i = 0; i < reads.size(); ++i) {
+        if (reads.at(i).overMemory)
+            larger.append(i);
+        else
+            left -= reads.at(i).held;
+    }
+    if (larger.isEmpty())
+        return;
+    const qint64 share = ReadBudget::share(left, larger.size());
+    if (share <= ReadBudget::share(context.memoryBudget, sources.size()))
+        return;
+    // What the first reads of these held goes before they are read again.
+    QList<Source> again;
+    for (const qsizetype i : larger) {
+        again.append(sources.at(i));
+        reads[i] = {};
+    }
+    const QList<LibraryRead> second =
+        fanOut(context.threadPool(), again, [previous, context, share](const Source& source) {
+            return LibraryRead::once(source, LibraryRead::reused(source, previous), context.readers, share);
+        });
+    for (qsizetype k = 0; k < larger.size(); ++k)
+        reads[larger.at(k)] = second.at(k);
+}
+
 LibrarySnapshot readAllNow(const QSet<QString>& skipping, const std::optional<QSet<QString>>& only,
                            const LibrarySnapshot& previous, const LibraryContext& context)
 {
@@ -65,13 +98,15 @@ LibrarySnapshot readAllNow(const QSet<QString>& skipping, const std::optional<QS
     // Every enabled source has the same share, read now or kept from before, so that the new snapshot as a
     // whole stays within the budget.
     const qint64 share = ReadBudget::share(context.memoryBudget, snapshot.sources.size());
-    const QList<LibraryRead> reads =
-        fanOut(pool, snapshot.sources, [previous, only, child, share](const Source& source) {
-            LibraryRead reused = LibraryRead::reused(source, previous);
-            if (only && !only->contains(source.id()) && previous.sources.contains(source))
-                return reused;
-            return LibraryRead::of(source, reused, child, share);
-        });
+    QList<LibraryRead> reads = fanOut(pool, snapshot.sources, [previous, only, child, share](const Source& source) {
+        LibraryRead reused = LibraryRead::reused(source, previous);
+        if (only && !only->contains(source.id()) && previous.sources.contains(source)) {
+            reused.held = share;
+            return reused;
+        }
+        return LibraryRead::of(source, reused, child, share);
+    });
+    readLargerAgain(snapshot.sources, reads, previous, child);
 
     for (qsizetype i = 0; i < snapshot.sources.size(); ++i)
         merge(snapshot, snapshot.sources.at(i), reads.at(i));

@@ -35,7 +35,7 @@ ReadBudget::Use::~Use()
 void ReadBudget::Use::charge(qint64 bytes, const QString& path)
 {
     if (bytes > left())
-        throw ReadError::unreadable(path, QStringLiteral("reading it would take more than %1 MB of memory")
+        throw ReadError::overMemory(path, QStringLiteral("reading it would take more than %1 MB of memory")
                                               .arg(QString::number(double(current->allowance_) / (1 << 20), 'g', 3)));
     current->spent_ += bytes;
     charged_ += bytes;

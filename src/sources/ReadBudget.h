@@ -24,6 +24,9 @@ public:
     ReadBudget(const ReadBudget&) = delete;
     ReadBudget& operator=(const ReadBudget&) = delete;
 
+    // What the reads under this budget hold now: charged and not given back.
+    qint64 spent() const { return spent_; }
+
     // What one reader call takes from the budget in force on this thread (the whole budget when none is).
     // Its charges are given back when the read fails, since what it held goes with it.
     class Use {
@@ -33,7 +36,7 @@ public:
         Use(const Use&) = delete;
         Use& operator=(const Use&) = delete;
 
-        // Adds bytes to what the read holds; throws ReadError::unreadable(path, …) when that passes the
+        // Adds bytes to what the read holds; throws ReadError::overMemory(path, …) when that passes the
         // allowance, and charges nothing then.
         void charge(qint64 bytes, const QString& path);
         // Gives back bytes of what was charged, once the read no longer holds them (a file it has parsed).

@@ -23,8 +23,9 @@ PlatformError PlatformError::qtFile(int fileError, const QString& description, s
     return error;
 }
 
-ReadError::ReadError(Case which, QString path, QString reason)
-    : which_(which), path_(std::move(path)), reason_(std::move(reason)), message_(errorDescription().toUtf8())
+ReadError::ReadError(Case which, QString path, QString reason, Limit limit)
+    : which_(which), path_(std::move(path)), reason_(std::move(reason)), message_(errorDescription().toUtf8()),
+      limit_(limit)
 {
 }
 
@@ -40,9 +41,12 @@ ReadError ReadError::unreadable(QString path, QString reason)
 
 ReadError ReadError::outOfTime(QString path, QString reason)
 {
-    ReadError error(Case::unreadable, std::move(path), std::move(reason));
-    error.outOfTime_ = true;
-    return error;
+    return ReadError(Case::unreadable, std::move(path), std::move(reason), Limit::time);
+}
+
+ReadError ReadError::overMemory(QString path, QString reason)
+{
+    return ReadError(Case::unreadable, std::move(path), std::move(reason), Limit::memory);
 }
 
 QString ReadError::errorDescription() const

@@ -30,6 +30,8 @@ public:
     // Unreadable because the read ran out of the time it is allowed: reading again at once would
     // only spend that time once more.
     static ReadError outOfTime(QString path, QString reason);
+    // Unreadable because holding what the file gives would pass the memory the read is allowed.
+    static ReadError overMemory(QString path, QString reason);
 
     // Turns an error met while reading the file at path into a ReadError.
     static ReadError wrap(const PlatformError& error, const QString& path);
@@ -38,17 +40,21 @@ public:
     Case which() const { return which_; }
     const QString& path() const { return path_; }
     const QString& reason() const { return reason_; }
-    bool isOutOfTime() const { return outOfTime_; }
+    bool isOutOfTime() const { return limit_ == Limit::time; }
+    bool isOverMemory() const { return limit_ == Limit::memory; }
     QString errorDescription() const;
     const char* what() const noexcept override { return message_.constData(); }
 
 private:
-    ReadError(Case which, QString path, QString reason);
+    // The bound a read came up against, when that is what ended it.
+    enum class Limit { none, time, memory };
+
+    ReadError(Case which, QString path, QString reason, Limit limit = Limit::none);
     static bool denied(const PlatformError& error);
 
     Case which_;
     QString path_;
     QString reason_;
     QByteArray message_;
-    bool outOfTime_ = false;
+    Limit limit_;
 };

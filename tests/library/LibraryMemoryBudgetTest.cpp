@@ -8,6 +8,7 @@
 #include "library/Library.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
@@ -67,9 +68,18 @@ protected:
     const Source normal = source(Source::Kind::chrome, QStringLiteral("Profile 1"), QStringLiteral("Normal"));
 };
 
-QString overShare(const QString& path)
+// The problem of a file beyond the share: read a second time, the hostile profile has what the other one
+// left of the budget, which is less than the whole and more than half of it.
+void expectOverShare(const QStringList& problems, const QString& path)
 {
-    return QStringLiteral("Couldn't read %1: reading it would take more than 4 MB of memory").arg(path);
+    ASSERT_EQ(problems.size(), 1);
+    const QRegularExpression text(QRegularExpression::anchoredPattern(
+        QStringLiteral("Couldn't read %1: reading it would take more than ([0-9.]+) MB of memory")
+            .arg(QRegularExpression::escape(path))));
+    const QRegularExpressionMatch match = text.match(problems.first());
+    ASSERT_TRUE(match.hasMatch()) << qPrintable(problems.first());
+    EXPECT_GT(match.captured(1).toDouble(), 4);
+    EXPECT_LE(match.captured(1).toDouble(), 8);
 }
 
 TEST_F(LibraryMemoryBudget, AFileBeyondItsShareIsThatSourcesProblemAlone)
@@ -104,16 +114,31 @@ TEST_F(LibraryMemoryBudget, AFileBeyondItsShareIsThatSourcesProblemAlone)
 
         const Library::Snapshot snapshot = Library::readAll({}, std::nullopt, {}, context).result();
 
-        EXPECT_EQ(snapshot.problems.value(hostile.id()), QStringList{overShare(path)});
+        expectOverShare(snapshot.problems.value(hostile.id()), path);
         expectNormalReadFully(snapshot);
         QFile::remove(path);
     }
 }
 
+// A real profile larger than an equal share reads in full when the other profiles leave room for it.
+TEST_F(LibraryMemoryBudget, AProfileLargerThanItsShareReadsWhatTheOthersLeave)
+{
+    writeBookmarks(hostile, {{QStringLiteral("bookmark_bar"), folder(QStringLiteral("1"), QStringLiteral("Bar"),
+                                                                     {link(QStringLiteral("2"), QString(600000, u'x'),
+                                                                           QStringLiteral("https://a.example/"))})}});
+
+    const Library::Snapshot snapshot = Library::readAll({}, std::nullopt, {}, context).result();
+
+    EXPECT_FALSE(snapshot.problems.contains(hostile.id()))
+        << qPrintable(snapshot.problems.value(hostile.id()).join(u'\n'));
+    EXPECT_EQ(snapshot.bookmarkTrees.value(hostile.id()).value(0).bookmarkCount(), 1);
+    expectNormalReadFully(snapshot);
+}
+
 TEST_F(LibraryMemoryBudget, IconsBeyondTheirShareAreLeftOutOfThatSourceAlone)
 {
     writeHostile(QStringLiteral("Favicons"),
-                 QStringLiteral("CREATE VIEW favicon_bitmaps AS %1 SELECT i AS icon_id, zeroblob(400000) AS "
+                 QStringLiteral("CREATE VIEW favicon_bitmaps AS %1 SELECT i AS icon_id, zeroblob(600000) AS "
                                 "image_data, 32 AS width FROM r; CREATE VIEW icon_mapping AS %1 SELECT "
                                 "'https://site' || i || '.example/' AS page_url, i AS icon_id FROM r"));
 
