@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
-"""Writes a large, made-up home folder for timing the command-line modes.
+"""Writes a large, made-up home folder for timing the command-line modes and measuring a load's memory.
 
-Three Chrome profiles and one Edge profile, each with a "History" of 100,000 URLs, a "Bookmarks" file of
-5,000 bookmarks in nested folders and a "Favicons" database; a "Local State" per browser; Safari with a
-History.db of 100,000 items and 300,000 visits, a Bookmarks.plist, a SafariTabs.db without extra profiles
-and a favicon cache. Everything comes from one fixed seed, so two runs write the same data.
+By default three Chrome profiles and one Edge profile, each with a "History" of 100,000 URLs, a "Bookmarks"
+file of 5,000 bookmarks and a "Favicons" database; a "Local State" per browser naming its profiles; Safari
+with a History.db of 100,000 items and 300,000 visits, a Bookmarks.plist, a SafariTabs.db without extra
+profiles and a favicon cache. Everything comes from one fixed seed, so two runs write the same data.
 
-Usage: make_large_home.py TARGET_FOLDER [--urls N] [--bookmarks N] [--safari-items N] [--safari-visits N]
+A Bookmarks file has the shape Chrome writes, since its size and the reader's work follow from it: keys
+sorted, three blanks a level, folders of about 50 links nested a few deep, every node with its id, guid,
+dates and meta_info, titles of 40 to 90 characters and addresses of 60 to 140.
+
+Usage: make_large_home.py TARGET_FOLDER [--chrome-profiles N] [--edge-profiles N] [--bookmarks N[,N...]]
+           [--urls N] [--icons N] [--safari-items N] [--safari-visits N] [--safari-bookmarks N] [--no-safari]
 The target folder must not exist yet or must be empty.
 """
 
@@ -28,8 +33,8 @@ SAFARI_EPOCH_OFFSET_S = 978307200
 NOW_UNIX_S = 1717000000  # late May 2024
 HISTORY_SPAN_S = 4 * 365 * 24 * 3600
 
-CHROME_PROFILES = [("Default", "Person 1"), ("Profile 1", "Work"), ("Profile 2", "Side project")]
-EDGE_PROFILES = [("Default", "Profile 1")]
+CHROME_NAMES = ["Person 1", "Work", "Side project"]
+EDGE_NAMES = ["Profile 1"]
 
 WORDS = (
     "about account active analysis answer apple archive article autumn backup balance basket battery beach "
@@ -187,46 +192,94 @@ class Ids:
         return str(value)
 
 
-def chromium_link(rng, ids, hosts, serial):
+def bookmark_title(rng, host):
+    """A title of 40 to 90 characters, as the pages people keep tend to have: words, often the site's name."""
+    target = rng.randint(40, 90)
+    site = " - " + host.split(".")[-2].capitalize() if rng.random() < 0.6 else ""
+    title = rng.choice(WORDS).capitalize()
+    while True:
+        word = rng.choice(WORDS)
+        if len(title) + 1 + len(word) + len(site) > target:
+            break
+        title += " " + word
+    title += site
+    while len(title) < 40:  # a long site name can leave too little room for words
+        title += " " + rng.choice(WORDS)
+    return title[:90]
+
+
+def bookmark_url(rng, host, serial):
+    """An address of 60 to 140 characters: a kept page is an article or a search far more often than a home page."""
+    target = rng.randint(60, 140)
+    scheme = "http://" if rng.random() < 0.05 else "https://"
+    if rng.random() < 0.15:
+        url = scheme + host + "/search?q=" + rng.choice(WORDS)
+        joiner = lambda: "&%s=%s" % (rng.choice(WORDS)[:3], rng.choice(WORDS))
+    else:
+        url = scheme + host + "/" + rng.choice(WORDS) + "/%d/" % serial + rng.choice(WORDS)
+        joiner = lambda: "-" + rng.choice(WORDS)
+    while len(url) < target:
+        url += joiner()
+    url = url[:target]
+    return url[:-1] + "x" if url[-1] in "-&=/" else url
+
+
+def chromium_node(rng, ids, kind, name):
+    """The fields Chrome writes for every node; the id taken first, so that parents come before children."""
+    added = chromium_time(unix_time(rng))
+    used = chromium_time(NOW_UNIX_S - rng.random() * HISTORY_SPAN_S / 8) if rng.random() < 0.3 else 0
+    node = {"date_added": str(added), "date_last_used": str(used), "guid": str(uuid.UUID(int=rng.getrandbits(128))),
+            "id": ids.take(), "meta_info": {"power_bookmark_meta": ""}, "name": name, "type": kind}
+    if kind == "folder":
+        node["date_modified"] = str(max(added, used))
+        node["children"] = []
+    return node
+
+
+def chromium_link(rng, ids, hosts):
     host = hosts[zipf_index(rng, len(hosts))]
-    return {"date_added": str(chromium_time(unix_time(rng))), "guid": str(uuid.UUID(int=rng.getrandbits(128))),
-            "id": ids.take(), "name": make_title(rng, host), "type": "url", "url": make_url(rng, host, serial)}
+    link = chromium_node(rng, ids, "url", bookmark_title(rng, host))
+    link["url"] = bookmark_url(rng, host, int(link["id"]))
+    return link
 
 
-def chromium_folder(rng, ids, name, children):
-    return {"children": children, "date_added": str(chromium_time(unix_time(rng))),
-            "date_modified": str(chromium_time(unix_time(rng))), "guid": str(uuid.UUID(int=rng.getrandbits(128))),
-            "id": ids.take(), "name": name, "type": "folder"}
+def chromium_folder(rng, ids, hosts, budget, depth):
+    """A folder of about 50 links, now and then with folders of its own inside; returns it and the links it holds."""
+    folder = chromium_node(rng, ids, "folder", title_words(rng, 1, 3).title())
+    held = 0
+    while depth < 3 and budget - held > 100 and rng.random() < 0.2:
+        inner, count = chromium_folder(rng, ids, hosts, budget - held - 50, depth + 1)
+        folder["children"].append(inner)
+        held += count
+    links = min(budget - held, rng.randint(40, 60))
+    folder["children"].extend(chromium_link(rng, ids, hosts) for _ in range(links))
+    return folder, held + links
 
 
-def chromium_children(rng, ids, hosts, budget, depth):
-    """Links and folders holding budget bookmarks in all, folders nested up to four deep."""
-    children = []
+def fill_root(rng, ids, hosts, root, budget):
+    """A few loose links at the top, the rest in folders."""
+    loose = min(budget, rng.randint(5, 15))
+    root["children"].extend(chromium_link(rng, ids, hosts) for _ in range(loose))
+    budget -= loose
     while budget > 0:
-        if depth < 4 and budget > 8 and rng.random() < 0.12:
-            inside = rng.randint(4, min(budget, 400))
-            children.append(chromium_folder(rng, ids, title_words(rng, 1, 3).title(),
-                                            chromium_children(rng, ids, hosts, inside, depth + 1)))
-            budget -= inside
-        else:
-            children.append(chromium_link(rng, ids, hosts, ids.next))
-            budget -= 1
-    return children
+        folder, count = chromium_folder(rng, ids, hosts, budget, 0)
+        root["children"].append(folder)
+        budget -= count
 
 
 def write_chromium_bookmarks(path, rng, hosts, count):
     ids = Ids()
-    bar_share = count * 3 // 5
-    other_share = count - bar_share - 50
-    roots = {
-        "bookmark_bar": chromium_folder(rng, ids, "Bookmarks bar",
-                                        chromium_children(rng, ids, hosts, bar_share, 0)),
-        "other": chromium_folder(rng, ids, "Other bookmarks", chromium_children(rng, ids, hosts, other_share, 0)),
-        "synced": chromium_folder(rng, ids, "Mobile bookmarks", chromium_children(rng, ids, hosts, 50, 3)),
-    }
+    names = {"bookmark_bar": "Bookmarks bar", "other": "Other bookmarks", "synced": "Mobile bookmarks"}
+    roots = {key: chromium_node(rng, ids, "folder", name) for key, name in names.items()}
+    synced = min(50, count // 10)
+    bar = count * 3 // 5
+    fill_root(rng, ids, hosts, roots["bookmark_bar"], bar)
+    fill_root(rng, ids, hosts, roots["other"], count - bar - synced)
+    fill_root(rng, ids, hosts, roots["synced"], synced)
     document = {"checksum": "%032x" % rng.getrandbits(128), "roots": roots, "version": 1}
+    # Chrome writes its keys sorted, three blanks a level.
     with open(path, "w", encoding="utf-8") as out:
-        json.dump(document, out, indent=3, ensure_ascii=False)
+        json.dump(document, out, indent=3, ensure_ascii=False, sort_keys=True)
 
 
 def write_local_state(folder, profiles, edge):
@@ -242,15 +295,23 @@ def write_local_state(folder, profiles, edge):
         json.dump(state, out)
 
 
-def write_chromium_browser(folder, profiles, edge, rng, hosts, args):
+def profiles(count, names, fallback):
+    """Chrome's folder names, "Default" then "Profile 1" on, each with the name the browser shows."""
+    keys = ["Default"] + ["Profile %d" % n for n in range(1, count)]
+    return [(key, names[n] if n < len(names) else fallback % (n + 1)) for n, key in enumerate(keys)]
+
+
+def write_chromium_browser(folder, profiles, edge, rng, hosts, args, bookmark_counts):
+    if not profiles:
+        return
     os.makedirs(folder, exist_ok=True)
     write_local_state(folder, profiles, edge)
-    for key, _ in profiles:
+    for (key, _), bookmarks in zip(profiles, bookmark_counts):
         profile = os.path.join(folder, key)
         os.makedirs(profile, exist_ok=True)
         urls = write_chromium_history(os.path.join(profile, "History"), rng, hosts, args.urls)
         write_chromium_favicons(os.path.join(profile, "Favicons"), rng, urls, args.icons)
-        write_chromium_bookmarks(os.path.join(profile, "Bookmarks"), rng, hosts, args.bookmarks)
+        write_chromium_bookmarks(os.path.join(profile, "Bookmarks"), rng, hosts, bookmarks)
 
 
 def write_safari_history(path, rng, hosts, item_count, visit_total):
@@ -373,14 +434,29 @@ def main():
     parser = argparse.ArgumentParser(description="Write a large made-up home folder of browser files.")
     parser.add_argument("target")
     parser.add_argument("--urls", type=int, default=100_000, help="URLs per Chrome or Edge profile")
-    parser.add_argument("--bookmarks", type=int, default=5_000, help="bookmarks per Chrome or Edge profile")
+    parser.add_argument("--chrome-profiles", type=int, default=3)
+    parser.add_argument("--edge-profiles", type=int, default=1)
+    parser.add_argument("--bookmarks", default="5000",
+                        help="bookmarks per Chrome or Edge profile: one count for all, or one per profile "
+                             "separated by commas, Chrome's profiles first")
     parser.add_argument("--icons", type=int, default=2_000, help="icons per Favicons database")
     parser.add_argument("--safari-items", type=int, default=100_000)
     parser.add_argument("--safari-visits", type=int, default=300_000)
     parser.add_argument("--safari-bookmarks", type=int, default=1_000)
+    parser.add_argument("--no-safari", action="store_true", help="write no Safari folders")
     args = parser.parse_args()
     if args.safari_visits < args.safari_items:
         parser.error("--safari-visits must be at least --safari-items")
+    chrome = profiles(args.chrome_profiles, CHROME_NAMES, "Person %d")
+    edge = profiles(args.edge_profiles, EDGE_NAMES, "Profile %d")
+    try:
+        counts = [int(count) for count in args.bookmarks.split(",")]
+    except ValueError:
+        parser.error("--bookmarks takes whole numbers separated by commas")
+    if len(counts) == 1:
+        counts *= len(chrome) + len(edge)
+    if len(counts) != len(chrome) + len(edge):
+        parser.error("--bookmarks gives %d counts for %d profiles" % (len(counts), len(chrome) + len(edge)))
 
     target = os.path.abspath(args.target)
     if os.path.exists(target) and os.listdir(target):
@@ -390,9 +466,15 @@ def main():
     rng = random.Random(SEED)
     hosts = make_hosts(rng, 3000)
     config = os.path.join(target, ".config")
-    write_chromium_browser(os.path.join(config, "google-chrome"), CHROME_PROFILES, False, rng, hosts, args)
-    write_chromium_browser(os.path.join(config, "microsoft-edge"), EDGE_PROFILES, True, rng, hosts, args)
+    write_chromium_browser(os.path.join(config, "google-chrome"), chrome, False, rng, hosts, args, counts)
+    write_chromium_browser(os.path.join(config, "microsoft-edge"), edge, True, rng, hosts, args, counts[len(chrome):])
+    if not args.no_safari:
+        write_safari(target, rng, hosts, args)
+    print("wrote " + target)
+    return 0
 
+
+def write_safari(target, rng, hosts, args):
     safari = os.path.join(target, "Library", "Safari")
     os.makedirs(safari, exist_ok=True)
     safari_urls = write_safari_history(os.path.join(safari, "History.db"), rng, hosts, args.safari_items,
@@ -402,8 +484,6 @@ def main():
     container = os.path.join(target, "Library", "Containers", "com.apple.Safari", "Data", "Library", "Safari")
     os.makedirs(container, exist_ok=True)
     write_safari_tabs(os.path.join(container, "SafariTabs.db"))
-    print("wrote " + target)
-    return 0
 
 
 if __name__ == "__main__":
