@@ -297,7 +297,7 @@ def write_local_state(folder, profiles, edge):
 
 def profiles(count, names, fallback):
     """Chrome's folder names, "Default" then "Profile 1" on, each with the name the browser shows."""
-    keys = ["Default"] + ["Profile %d" % n for n in range(1, count)]
+    keys = ["Default"] + ["Profile %d" % n for n in range(1, count)] if count else []
     return [(key, names[n] if n < len(names) else fallback % (n + 1)) for n, key in enumerate(keys)]
 
 
