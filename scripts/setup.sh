@@ -17,6 +17,7 @@ packages=(
   openbox wmctrl                                 # the desktop test: a window manager and its close request
   desktop-file-utils                             # desktop-file-validate checks the desktop entries
   util-linux                                     # setpriv for CI's unprivileged run, prlimit for a test
+  strace                                         # a bench counts the files one load opens and copies
   clang-14 libclang-rt-14-dev                    # the fuzz targets: libFuzzer, ASan and UBSan runtimes
 )
 
