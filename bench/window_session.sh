@@ -11,7 +11,7 @@ for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup.sh installs it)" >&2; exit 2; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pellory-window-bench.XXXXXX")
+work=$(mktemp -d -t pellory-window-bench.XXXXXX)
 xvfb=
 app=
 cleanup() {
