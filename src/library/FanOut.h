@@ -7,6 +7,10 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "sources/ReadBudget.h"
+
+#include <algorithm>
+#include <numeric>
 #include <type_traits>
 
 // While alive, the pool may start one more worker in place of the current thread, which is only waiting.
@@ -36,5 +40,25 @@ template <typename Element, typename Task> auto fanOut(QThreadPool* pool, const 
     PoolWait waiting(pool);
     for (qsizetype i = running.size() - 1; i >= 0; --i)
         results[i] = running[i].result();
+    return results;
+}
+
+// The results of read(budget, rank) for each rank below count, the reads sharing budget. A read that had
+// to give way to reads before it (its result's crowdedOut) is read again once the others are done, and so
+// is every read after it, one at a time in rank order: whatever order the threads ran in, each read then
+// has what the reads before it left, so that the same reads fail from one load to the next.
+template <typename Read> auto fanOutWithin(QThreadPool* pool, LoadBudget& budget, qsizetype count, Read read)
+{
+    QList<qsizetype> ranks(count);
+    std::iota(ranks.begin(), ranks.end(), 0);
+    auto results = fanOut(pool, ranks, [&budget, read](qsizetype rank) { return read(budget, rank); });
+    const auto crowded = std::find_if(results.cbegin(), results.cend(), [](const auto& r) { return r.crowdedOut; });
+    const qsizetype from = crowded - results.cbegin();
+    for (qsizetype rank = from; rank < count; ++rank) {
+        results[rank] = {};
+        budget.drop(rank);
+    }
+    for (qsizetype rank = from; rank < count; ++rank)
+        results[rank] = read(budget, rank);
     return results;
 }

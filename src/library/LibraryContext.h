@@ -48,8 +48,8 @@ struct LibraryContext {
     Pause pause = sleep;
     // Where the per-source reads run (the global pool when none is given).
     QThreadPool* pool = nullptr;
-    // The memory that one load, or one search, may hold of the sources' data, shared out equally between
-    // the sources it reads (ReadBudget).
+    // The memory that one load, or one search, may hold of the sources' data, all its reads together
+    // (ReadBudget).
     qint64 memoryBudget = ReadBudget::whole;
 
     QThreadPool* threadPool() const;

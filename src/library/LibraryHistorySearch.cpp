@@ -7,31 +7,39 @@
 
 namespace {
 
-QList<HistoryItem> search(const Source& source, const HistoryQuery& query, const LibraryReaders& readers, qint64 share)
+struct Found {
+    QList<HistoryItem> items;
+    bool crowdedOut = false;
+};
+
+Found search(const Source& source, const HistoryQuery& query, const LibraryReaders& readers, LoadBudget& budget,
+             qsizetype rank)
 {
-    const ReadBudget budget(share);
+    const ReadBudget account(budget, rank);
     try {
         if (source.kind == Source::Kind::safari)
-            return readers.safariHistory(source, query);
-        return readers.chromiumHistory(source, query);
+            return {readers.safariHistory(source, query)};
+        return {readers.chromiumHistory(source, query)};
     } catch (const std::exception&) {
         // A search shows what the other sources found; the failing source's problem shows after a load.
-        return {};
+        return {{}, account.crowdedOut()};
     }
 }
 
 HistoryResults searchNow(const HistoryQuery& query, const QList<Source>& sources, const LibraryContext& context)
 {
     const LibraryReaders& readers = context.readers;
-    const qint64 share = ReadBudget::share(context.memoryBudget, sources.size());
-    const QList<QList<HistoryItem>> found =
-        fanOut(context.threadPool(), sources,
-               [query, readers, share](const Source& source) { return search(source, query, readers, share); });
+    LoadBudget budget(context.memoryBudget);
+    const QList<Found> found =
+        fanOutWithin(context.threadPool(), budget, sources.size(), [&](LoadBudget& within, qsizetype rank) {
+            return search(sources.at(rank), query, readers, within, rank);
+        });
 
     // Only a search with words or a site can have left rows out; the plain recent list is complete by design.
     const bool narrowed = !query.words.isEmpty() || query.site.has_value();
     HistoryResults results;
-    for (const QList<HistoryItem>& items : found) {
+    for (const Found& source : found) {
+        const QList<HistoryItem>& items = source.items;
         results.items.append(items);
         if (narrowed && items.size() >= query.limit)
             results.isCapped = true;

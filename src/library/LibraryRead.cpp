@@ -55,38 +55,48 @@ QHash<QString, Favicon> readFavicons(const QHash<QString, Favicon>& fallback, Li
 } // namespace
 
 LibraryRead LibraryRead::once(const Source& source, const LibraryRead& keeping, const LibraryReaders& readers,
-                              qint64 share)
+                              LoadBudget& budget, qsizetype rank)
 {
-    const ReadBudget budget(share);
+    const ReadBudget account(budget, rank);
     LibraryRead read;
     const HistoryQuery recent = HistoryQuery::recent();
+    // Once crowded out, the rest is not read: all of it is read again later.
+    const auto crowded = [&] { return account.crowdedOut(); };
     if (source.kind == Source::Kind::safari) {
         readPart(read.history, keeping.history, read, [&] { return readers.safariHistory(source, recent); });
-        readPart(read.bookmarks, keeping.bookmarks, read, [&] { return readers.safariBookmarks(source); });
+        if (!crowded())
+            readPart(read.bookmarks, keeping.bookmarks, read, [&] { return readers.safariBookmarks(source); });
         // Safari keeps one icon cache, which belongs to the source without a profile.
-        if (!source.profile)
+        if (!source.profile && !crowded())
             read.favicons = readFavicons(keeping.favicons, read, [&] { return readers.safariFavicons(); });
     } else {
         readPart(read.bookmarks, keeping.bookmarks, read, [&] { return readers.chromiumBookmarks(source); });
-        readPart(read.history, keeping.history, read, [&] { return readers.chromiumHistory(source, recent); });
-        read.favicons = readFavicons(keeping.favicons, read, [&] { return readers.chromiumFavicons(source); });
+        if (!crowded())
+            readPart(read.history, keeping.history, read, [&] { return readers.chromiumHistory(source, recent); });
+        if (!crowded())
+            read.favicons = readFavicons(keeping.favicons, read, [&] { return readers.chromiumFavicons(source); });
     }
-    read.held = budget.spent();
+    if (crowded()) {
+        read = {};
+        read.crowdedOut = true;
+    }
+    read.held = account.spent();
     return read;
 }
 
 LibraryRead LibraryRead::of(const Source& source, const LibraryRead& keeping, const LibraryContext& context,
-                            qint64 share)
+                            LoadBudget& budget, qsizetype rank)
 {
-    LibraryRead read = once(source, keeping, context.readers, share);
+    LibraryRead read = once(source, keeping, context.readers, budget, rank);
     // A file caught half-written often reads fine a moment later; a refusal will not change by waiting,
     // and a file too large or too slow to read in time is no quicker a second later.
-    if (read.problems.isEmpty() || read.blocked || read.outOfTime || read.overMemory)
+    if (read.problems.isEmpty() || read.blocked || read.outOfTime || read.overMemory || read.crowdedOut)
         return read;
-    // The first result goes before the second read, which has the whole share again.
+    // The first result goes before the second read, which has its room again.
     read = {};
+    budget.drop(rank);
     context.pause(1000ms);
-    return once(source, keeping, context.readers, share);
+    return once(source, keeping, context.readers, budget, rank);
 }
 
 LibraryRead LibraryRead::reused(const Source& source, const LibrarySnapshot& snapshot)
@@ -99,6 +109,7 @@ LibraryRead LibraryRead::reused(const Source& source, const LibrarySnapshot& sna
             read.history.append(item);
     read.favicons = snapshot.sourceFavicons.value(id);
     read.problems = snapshot.problems.value(id);
+    read.held = snapshot.memoryHeld.value(id);
     // The snapshot keeps one refusal flag, and one folder, for all of Safari.
     read.blocked = source.kind == Source::Kind::safari && snapshot.safariBlocked;
     if (read.blocked)

@@ -26,20 +26,22 @@ struct LibraryRead {
     // A part ran out of the time its read is allowed: reading the source again at once would cost that
     // time once more.
     bool outOfTime = false;
-    // A part would have held more memory than the read's share: a larger share may read it.
+    // A part would have held more memory than the load could give it.
     bool overMemory = false;
+    // The load needed this read's memory for sources before it: it holds nothing and is to be read again
+    // once they are read (LoadBudget).
+    bool crowdedOut = false;
     // The bytes of memory this read counts against the load's budget.
     qint64 held = 0;
 
-    // Reads the source's parts once, all of them together within share bytes of memory; a part that fails
-    // other than by refused access keeps the part of keeping (only its bookmarks, history and favicons are
-    // used).
+    // Reads the source's parts once, as the read of rank rank within budget; a part that fails other than
+    // by refused access keeps the part of keeping (only its bookmarks, history and favicons are used).
     static LibraryRead once(const Source& source, const LibraryRead& keeping, const LibraryReaders& readers,
-                            qint64 share);
+                            LoadBudget& budget, qsizetype rank);
     // once, and once more after the context's pause when the first result had problems, no refusal and
     // no part that ran out of time or memory.
     static LibraryRead of(const Source& source, const LibraryRead& keeping, const LibraryContext& context,
-                          qint64 share);
+                          LoadBudget& budget, qsizetype rank);
     // The source's part of a snapshot, as if it had just been read.
     static LibraryRead reused(const Source& source, const LibrarySnapshot& snapshot);
 };

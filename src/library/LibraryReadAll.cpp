@@ -40,43 +40,11 @@ void merge(LibrarySnapshot& snapshot, const Source& source, const LibraryRead& r
             snapshot.favicons.insert(icon.key(), icon.value());
     if (!read.problems.isEmpty())
         snapshot.problems.insert(id, read.problems);
+    snapshot.memoryHeld.insert(id, read.held);
     if (source.kind == Source::Kind::safari && read.blocked && !snapshot.safariBlocked) {
         snapshot.safariBlocked = true;
         snapshot.safariRefusedFolder = read.refusedFolder;
     }
-}
-
-// A large profile among small ones need not stay within an equal share: once every source is read, the
-// ones that passed theirs are read again, sharing what the others left of the budget between them. The
-// budget as a whole still holds, whatever the files hold.
-void readLargerAgain(const QList<Source>& sources, QList<LibraryRead>& reads, const LibrarySnapshot& previous,
-                     const LibraryContext& context)
-{
-    QList<qsizetype> larger;
-    qint64 left = context.memoryBudget;
-    for (qsizetype i = 0; i < reads.size(); ++i) {
-        if (reads.at(i).overMemory)
-            larger.append(i);
-        else
-            left -= reads.at(i).held;
-    }
-    if (larger.isEmpty())
-        return;
-    const qint64 share = ReadBudget::share(left, larger.size());
-    if (share <= ReadBudget::share(context.memoryBudget, sources.size()))
-        return;
-    // What the first reads of these held goes before they are read again.
-    QList<Source> again;
-    for (const qsizetype i : larger) {
-        again.append(sources.at(i));
-        reads[i] = {};
-    }
-    const QList<LibraryRead> second =
-        fanOut(context.threadPool(), again, [previous, context, share](const Source& source) {
-            return LibraryRead::once(source, LibraryRead::reused(source, previous), context.readers, share);
-        });
-    for (qsizetype k = 0; k < larger.size(); ++k)
-        reads[larger.at(k)] = second.at(k);
 }
 
 LibrarySnapshot readAllNow(const QSet<QString>& skipping, const std::optional<QSet<QString>>& only,
@@ -95,21 +63,29 @@ LibrarySnapshot readAllNow(const QSet<QString>& skipping, const std::optional<QS
         PoolWait waiting(pool);
         pause(duration);
     };
-    // Every enabled source has the same share, read now or kept from before, so that the new snapshot as a
-    // whole stays within the budget.
-    const qint64 share = ReadBudget::share(context.memoryBudget, snapshot.sources.size());
-    QList<LibraryRead> reads = fanOut(pool, snapshot.sources, [previous, only, child, share](const Source& source) {
-        LibraryRead reused = LibraryRead::reused(source, previous);
-        if (only && !only->contains(source.id()) && previous.sources.contains(source)) {
-            reused.held = share;
-            return reused;
-        }
-        return LibraryRead::of(source, reused, child, share);
-    });
-    readLargerAgain(snapshot.sources, reads, previous, child);
+    // The previous snapshot stays alive until this one replaces it; what it shares with this one (the
+    // sources kept as they were) counts once.
+    LoadBudget budget(context.memoryBudget);
+    for (const qint64 held : previous.memoryHeld)
+        budget.take(held);
+    const QList<Source>& sources = snapshot.sources;
+    const QList<LibraryRead> reads = fanOutWithin(
+        pool, budget, sources.size(), [&previous, &only, &child, &sources](LoadBudget& within, qsizetype rank) {
+            const Source& source = sources.at(rank);
+            LibraryRead reused = LibraryRead::reused(source, previous);
+            if (only && !only->contains(source.id()) && previous.sources.contains(source))
+                return reused;
+            return LibraryRead::of(source, reused, child, within, rank);
+        });
 
+    qsizetype bookmarks = 0;
+    for (const LibraryRead& read : reads)
+        for (const BookmarkNode& node : read.bookmarks)
+            bookmarks += node.bookmarkCount();
+    snapshot.bookmarks.reserve(bookmarks);
     for (qsizetype i = 0; i < snapshot.sources.size(); ++i)
         merge(snapshot, snapshot.sources.at(i), reads.at(i));
+    snapshot.memoryPeak = budget.peak();
     return snapshot;
 }
 

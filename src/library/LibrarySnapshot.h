@@ -35,4 +35,9 @@ struct LibrarySnapshot {
     QHash<QString, QHash<QString, Favicon>> sourceFavicons;
     // By site name: all sources' favicons, the earliest source's icon winning.
     QHash<QString, Favicon> favicons;
+    // By source id: the memory that the source's data was charged when it was read (ReadBudget), which a
+    // later load counts while this snapshot stays alive.
+    QHash<QString, qint64> memoryHeld;
+    // The most that the load which built this snapshot held at once, the previous snapshot included.
+    qint64 memoryPeak = 0;
 };

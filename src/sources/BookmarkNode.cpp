@@ -15,28 +15,36 @@ int BookmarkNode::bookmarkCount() const
 QList<Bookmark> BookmarkNode::flattened(const QStringList& path, const std::optional<QString>& folderID) const
 {
     QList<Bookmark> out;
-    QStringList workingPath = path;
-    flattenInto(out, workingPath, folderID);
+    out.reserve(bookmarkCount());
+    flattenInto(out, path, folderID);
     return out;
 }
 
-void BookmarkNode::flattenInto(QList<Bookmark>& out, QStringList& path, const std::optional<QString>& folderID) const
+void BookmarkNode::flattenInto(QList<Bookmark>& out, const QStringList& path,
+                               const std::optional<QString>& folderID) const
 {
     if (!children) {
         out.append(Bookmark(id, title, urlText(), path.join(QStringLiteral(" \u203A ")), folderID, dateAdded, source));
         return;
     }
-    path.append(title);
+    QStringList inside = path;
+    inside.append(title);
+    // The folder's path is written once and shared by its links.
+    const QString folder = inside.join(QStringLiteral(" \u203A "));
     const std::optional<QString> ownID = id;
-    for (const BookmarkNode& child : *children)
-        child.flattenInto(out, path, ownID);
-    path.removeLast();
+    for (const BookmarkNode& child : *children) {
+        if (child.children)
+            child.flattenInto(out, inside, ownID);
+        else
+            out.append(Bookmark(child.id, child.title, child.urlText(), folder, ownID, child.dateAdded, child.source));
+    }
 }
 
 qint64 BookmarkNode::cost(const QString& title, const QString& url)
 {
-    // Measured: a file of 100,000 bookmarks with one-letter titles takes about 1.8 KB a bookmark.
-    constexpr qint64 fixedPart = 2048;
+    // Measured on files as Chrome writes them: the node, its flat form, their ids, search key and site
+    // take about 1 KB besides the texts.
+    constexpr qint64 fixedPart = 1024;
     // The texts of the node and of its flat form are shared; the rows built from them later are not.
     return fixedPart + 2 * (title.size() + url.size()) * qint64(sizeof(QChar));
 }

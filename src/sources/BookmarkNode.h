@@ -32,7 +32,7 @@ public:
     static qint64 cost(const QString& title, const QString& url);
 
 private:
-    void flattenInto(QList<Bookmark>& out, QStringList& path, const std::optional<QString>& folderID) const;
+    void flattenInto(QList<Bookmark>& out, const QStringList& path, const std::optional<QString>& folderID) const;
 };
 
 size_t qHash(const BookmarkNode& node, size_t seed = 0) noexcept;

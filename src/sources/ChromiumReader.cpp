@@ -1,6 +1,8 @@
 #include "sources/ChromiumReader.h"
 
+#include "platform/FreeMemory.h"
 #include "platform/Paths.h"
+#include "platform/StackThread.h"
 #include "sources/LocalFile.h"
 #include "sources/ReadBudget.h"
 #include "sources/ReadError.h"
@@ -22,10 +24,15 @@
 namespace {
 
 const QString defaultProfile = QStringLiteral("Default");
-// What a byte of a bookmark file costs while it is parsed: the bytes and the parsed document, with room to
-// spare. The nodes built from it are charged on their own (their texts in UTF-16 take the rest of the six
-// times its size that a file of long titles was measured to take).
-constexpr qint64 jsonCost = 4;
+// What a byte of a bookmark file costs while it is parsed: the text, then the parsed document (measured
+// on files as Chrome writes them). The nodes built from it are charged on their own, and room for them is
+// reserved as the file is read, as much as real files were measured to need, so that profiles parsed at
+// once each find room for their nodes.
+constexpr qint64 textCost = 100;     // percent of the file's size
+constexpr qint64 documentCost = 175; // measured: 172
+constexpr qint64 nodesCost = 300;    // measured: 285
+constexpr qsizetype parseStack = qsizetype(1) << 20;
+constexpr qint64 largeFile = qint64(8) << 20;
 
 std::optional<QString> dataFolder(Source::Kind kind)
 {
@@ -227,16 +234,24 @@ QList<BookmarkNode> ChromiumReader::bookmarks(const Source& source)
         return {};
     ReadBudget::Use budget;
     QList<BookmarkNode> result;
-    qint64 parsing = 0;
+    qint64 size = 0;
     {
-        const QByteArray bytes = LocalFile::readAll(path, budget, jsonCost);
-        parsing = bytes.size() * jsonCost;
-        QJsonParseError parseError{};
-        const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-        if (parseError.error != QJsonParseError::NoError)
-            throw ReadError::wrap(
-                PlatformError{PlatformError::Domain::other, int(parseError.error), parseError.errorString(), nullptr},
-                path);
+        QJsonDocument document;
+        {
+            // The text goes as soon as it is parsed, before the nodes are built from the document.
+            const QByteArray bytes = LocalFile::readAll(path, budget, textCost + documentCost, nodesCost);
+            size = bytes.size();
+            QJsonParseError parseError{};
+            // Parsed on a thread of its own, so that the document's many small blocks come from an arena
+            // apart from the nodes': once the document goes, its memory goes back to the system whole
+            // instead of staying behind as holes between the nodes.
+            StackThread::run(parseStack, [&] { document = QJsonDocument::fromJson(bytes, &parseError); });
+            if (parseError.error != QJsonParseError::NoError)
+                throw ReadError::wrap(PlatformError{PlatformError::Domain::other, int(parseError.error),
+                                                    parseError.errorString(), nullptr},
+                                      path);
+        }
+        budget.release(LocalFile::costOf(size, textCost));
 
         const QJsonObject roots = document.object().value(QLatin1StringView("roots")).toObject();
         const NodeBuilding building{source, source.id() + u'/', budget, path};
@@ -253,8 +268,11 @@ QList<BookmarkNode> ChromiumReader::bookmarks(const Source& source)
                 result.append(std::move(*built));
         }
     }
-    // The file and its document are gone: only the nodes stay.
-    budget.release(parsing);
+    // The document is gone: only the nodes stay. What it took is worth handing back to the system at once
+    // only when it was large; a small one's room is soon taken again.
+    if (size >= largeFile)
+        FreeMemory::giveBack();
+    budget.release(LocalFile::costOf(size, documentCost));
     return result;
 }
 

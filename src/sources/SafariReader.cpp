@@ -15,6 +15,8 @@
 namespace {
 
 using SafariBookmarks = Source::SafariBookmarks;
+// The room reserved, per byte of Bookmarks.plist, for the nodes built from it while it is parsed.
+constexpr qint64 nodesCost = 200; // percent of the file's size
 
 QString container()
 {
@@ -229,7 +231,7 @@ QList<BookmarkNode> SafariReader::bookmarks(const Source& source)
         QString problem;
         std::optional<PropertyList> list;
         {
-            const QByteArray bytes = LocalFile::readAll(path, budget, 1);
+            const QByteArray bytes = LocalFile::readAll(path, budget, 100, nodesCost);
             list = PropertyList::parse(bytes, &problem, [&](const PropertyListBounds::Size& size) {
                 tree = size.nodes * plistNodeCost + size.bytes;
                 budget.charge(tree, path);

@@ -1,13 +1,17 @@
-// The memory a load may take is shared out between its sources: a profile whose file would take more
-// than its share fails that part, naming the file, while the other profile reads as usual. The budget is
-// lowered so that the hostile files stay small.
+// The memory a load may take is one budget for all its sources: a profile whose file would alone take
+// more than the budget fails that part, naming the file, while the others read as usual; profiles of real
+// size read in full however many there are, as long as together they fit. The budget is lowered so that
+// the files stay small.
 #include "ChromiumFixture.h"
+#include "QtPrinters.h"
 #include "TempHome.h"
 #include "TestDatabase.h"
 
 #include "library/Library.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -28,7 +32,7 @@ protected:
         pool.setMaxThreadCount(2);
         context.pool = &pool;
         context.pause = [](std::chrono::milliseconds) {};
-        context.memoryBudget = qint64(8) << 20; // 4 MB for each of the two profiles
+        context.memoryBudget = qint64(8) << 20;
         writeLocalState(Source::Kind::chrome, {{QStringLiteral("Default"), profileEntry(QStringLiteral("Hostile"))},
                                                {QStringLiteral("Profile 1"), profileEntry(QStringLiteral("Normal"))}});
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -68,21 +72,15 @@ protected:
     const Source normal = source(Source::Kind::chrome, QStringLiteral("Profile 1"), QStringLiteral("Normal"));
 };
 
-// The problem of a file beyond the share: read a second time, the hostile profile has what the other one
-// left of the budget, which is less than the whole and more than half of it.
-void expectOverShare(const QStringList& problems, const QString& path)
+// The problem of a file that alone would take more than the whole budget of 8 MB.
+void expectOverBudget(const QStringList& problems, const QString& path)
 {
     ASSERT_EQ(problems.size(), 1);
-    const QRegularExpression text(QRegularExpression::anchoredPattern(
-        QStringLiteral("Couldn't read %1: reading it would take more than ([0-9.]+) MB of memory")
-            .arg(QRegularExpression::escape(path))));
-    const QRegularExpressionMatch match = text.match(problems.first());
-    ASSERT_TRUE(match.hasMatch()) << qPrintable(problems.first());
-    EXPECT_GT(match.captured(1).toDouble(), 4);
-    EXPECT_LE(match.captured(1).toDouble(), 8);
+    EXPECT_EQ(problems.first(),
+              QStringLiteral("Couldn't read %1: reading it would take more than 8 MB of memory").arg(path));
 }
 
-TEST_F(LibraryMemoryBudget, AFileBeyondItsShareIsThatSourcesProblemAlone)
+TEST_F(LibraryMemoryBudget, AFileThatAlonePassesTheBudgetIsThatSourcesProblemAlone)
 {
     const QString megabyteText = QStringLiteral("replace(hex(zeroblob(524288)), '0', 'x')");
     struct Case {
@@ -99,11 +97,11 @@ TEST_F(LibraryMemoryBudget, AFileBeyondItsShareIsThatSourcesProblemAlone)
                                      QStringLiteral(" AS title, 13300000000000000 + i AS last_visit_time, 1 AS "
                                                     "visit_count, 0 AS hidden FROM r"));
          }},
-        {"bookmarks of a 1 MB title",
+        {"bookmarks of a 3 MB title",
          [&] {
              writeBookmarks(hostile,
                             {{QStringLiteral("bookmark_bar"), folder(QStringLiteral("1"), QStringLiteral("Bar"),
-                                                                     {link(QStringLiteral("2"), QString(1 << 20, u'x'),
+                                                                     {link(QStringLiteral("2"), QString(3 << 20, u'x'),
                                                                            QStringLiteral("https://a.example/"))})}});
              return profileFolder(hostile) + QStringLiteral("/Bookmarks");
          }},
@@ -114,14 +112,14 @@ TEST_F(LibraryMemoryBudget, AFileBeyondItsShareIsThatSourcesProblemAlone)
 
         const Library::Snapshot snapshot = Library::readAll({}, std::nullopt, {}, context).result();
 
-        expectOverShare(snapshot.problems.value(hostile.id()), path);
+        expectOverBudget(snapshot.problems.value(hostile.id()), path);
         expectNormalReadFully(snapshot);
         QFile::remove(path);
     }
 }
 
-// A real profile larger than an equal share reads in full when the other profiles leave room for it.
-TEST_F(LibraryMemoryBudget, AProfileLargerThanItsShareReadsWhatTheOthersLeave)
+// A profile larger than an equal share of the budget reads in full when the other profiles leave room.
+TEST_F(LibraryMemoryBudget, AProfileLargerThanAnEqualShareReadsWhatTheOthersLeave)
 {
     writeBookmarks(hostile, {{QStringLiteral("bookmark_bar"), folder(QStringLiteral("1"), QStringLiteral("Bar"),
                                                                      {link(QStringLiteral("2"), QString(600000, u'x'),
@@ -135,7 +133,7 @@ TEST_F(LibraryMemoryBudget, AProfileLargerThanItsShareReadsWhatTheOthersLeave)
     expectNormalReadFully(snapshot);
 }
 
-TEST_F(LibraryMemoryBudget, IconsBeyondTheirShareAreLeftOutOfThatSourceAlone)
+TEST_F(LibraryMemoryBudget, IconsBeyondTheBudgetAreLeftOutOfThatSourceAlone)
 {
     writeHostile(QStringLiteral("Favicons"),
                  QStringLiteral("CREATE VIEW favicon_bitmaps AS %1 SELECT i AS icon_id, zeroblob(600000) AS "
@@ -151,7 +149,7 @@ TEST_F(LibraryMemoryBudget, IconsBeyondTheirShareAreLeftOutOfThatSourceAlone)
     expectNormalReadFully(snapshot);
 }
 
-TEST_F(LibraryMemoryBudget, ASearchGivesEachSourceItsShare)
+TEST_F(LibraryMemoryBudget, ASearchLeavesOutOnlyTheSourceBeyondTheBudget)
 {
     writeHostile(QStringLiteral("History"),
                  QStringLiteral("CREATE VIEW urls AS %1 SELECT i AS id, 'https://news.example/' || i AS url, "
@@ -163,6 +161,137 @@ TEST_F(LibraryMemoryBudget, ASearchGivesEachSourceItsShare)
 
     ASSERT_EQ(results.items.size(), 1);
     EXPECT_EQ(results.items.first().source.id(), normal.id());
+}
+
+// Homes of many profiles whose Bookmarks are shaped as Chrome writes them, at a scale of one to a hundred:
+// the budget is 8 MB where the program's is 864 MB, and a profile's links cost about 1.7 KB each.
+class RealSizedHomes : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        context.pause = [](std::chrono::milliseconds) {};
+    }
+
+    // Profiles "Profile 0", "Profile 1", … of links[i] bookmarks each, in Chrome's order of the sources.
+    QList<Source> writeProfiles(const QList<int>& links) const
+    {
+        QJsonObject infoCache;
+        QList<Source> profiles;
+        for (qsizetype i = 0; i < links.size(); ++i) {
+            const QString folderName = QStringLiteral("Profile %1").arg(i);
+            infoCache.insert(folderName, profileEntry(folderName));
+            profiles.append(source(Source::Kind::chrome, folderName, folderName));
+        }
+        writeLocalState(Source::Kind::chrome, infoCache);
+        for (qsizetype i = 0; i < links.size(); ++i) {
+            QJsonArray folders;
+            for (int first = 0; first < links.at(i); first += 50) {
+                QJsonArray children;
+                for (int n = first; n < std::min(first + 50, links.at(i)); ++n)
+                    children.append(
+                        link(QString::number(n + 1000),
+                             QStringLiteral("Page %1 of the guide to everything worth reading again").arg(n),
+                             QStringLiteral("https://site%1.example/articles/2024/guide/everything-worth-reading-"
+                                            "again/page-%2?ref=bookmarks")
+                                 .arg(n % 97)
+                                 .arg(n)));
+                folders.append(folder(QString::number(first + 10), QStringLiteral("Folder %1").arg(first), children));
+            }
+            writeBookmarks(profiles.at(i), {{QStringLiteral("bookmark_bar"),
+                                             folder(QStringLiteral("1"), QStringLiteral("Bar"), folders)}});
+        }
+        return profiles;
+    }
+
+    // Reads every profile, counting the reads of each one's bookmarks.
+    Library::Snapshot load(QThreadPool& pool)
+    {
+        context.pool = &pool;
+        context.readers.chromiumBookmarks = [this, real = LibraryReaders::real().chromiumBookmarks](const Source& s) {
+            {
+                const QMutexLocker lock(&mutex);
+                ++bookmarkReads[s.id()];
+            }
+            return real(s);
+        };
+        return Library::readAll({}, std::nullopt, {}, context).result();
+    }
+
+    TempHome home;
+    Library::Context context;
+    QMutex mutex;
+    QHash<QString, int> bookmarkReads;
+};
+
+qsizetype bookmarksOf(const Library::Snapshot& snapshot, const Source& profile)
+{
+    qsizetype count = 0;
+    for (const BookmarkNode& node : snapshot.bookmarkTrees.value(profile.id()))
+        count += node.bookmarkCount();
+    return count;
+}
+
+// However many profiles there are, each reads in full, and once, while they fit in the budget together;
+// one large profile among many small ones as well.
+TEST_F(RealSizedHomes, ProfilesThatFitTogetherReadInFullAndOnce)
+{
+    struct Case {
+        const char* name;
+        QList<int> links;
+    };
+    const Case cases[] = {
+        {"twelve profiles of 300", QList<int>(12, 300)},
+        {"one of 2,500 among nine of 60", {60, 60, 60, 2500, 60, 60, 60, 60, 60, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        context.memoryBudget = qint64(8) << 20;
+        bookmarkReads.clear();
+        const QList<Source> profiles = writeProfiles(c.links);
+        QThreadPool pool;
+        pool.setMaxThreadCount(4);
+
+        const Library::Snapshot snapshot = load(pool);
+
+        for (qsizetype i = 0; i < profiles.size(); ++i) {
+            SCOPED_TRACE(qPrintable(profiles.at(i).id()));
+            EXPECT_FALSE(snapshot.problems.contains(profiles.at(i).id()))
+                << qPrintable(snapshot.problems.value(profiles.at(i).id()).join(u'\n'));
+            EXPECT_EQ(bookmarksOf(snapshot, profiles.at(i)), c.links.at(i));
+            EXPECT_EQ(bookmarkReads.value(profiles.at(i).id()), 1);
+        }
+    }
+}
+
+// Profiles that need more than the budget together: the first ones in the sources' order read in full and
+// the rest fail, the same ones from one load to the next, however many threads read them.
+TEST_F(RealSizedHomes, WhichProfilesFailIsTheSameFromOneLoadToTheNext)
+{
+    context.memoryBudget = qint64(4) << 20;
+    const QList<Source> profiles = writeProfiles(QList<int>(6, 700)); // about 1.2 MB each: three fit
+    std::optional<QHash<QString, QStringList>> firstProblems;
+    for (const int threads : {1, 3, 6, 6, 6}) {
+        SCOPED_TRACE(threads);
+        QThreadPool pool;
+        pool.setMaxThreadCount(threads);
+
+        const Library::Snapshot snapshot = load(pool);
+
+        QStringList read;
+        for (const Source& profile : profiles)
+            if (bookmarksOf(snapshot, profile) == 700 && !snapshot.problems.contains(profile.id()))
+                read.append(profile.id());
+        EXPECT_EQ(read, (QStringList{profiles.at(0).id(), profiles.at(1).id(), profiles.at(2).id()}));
+        for (qsizetype i = 3; i < profiles.size(); ++i) {
+            const QStringList problems = snapshot.problems.value(profiles.at(i).id());
+            ASSERT_EQ(problems.size(), 1);
+            EXPECT_TRUE(problems.first().contains(u"MB of memory")) << qPrintable(problems.first());
+        }
+        // The same texts too, the room each was left included.
+        if (!firstProblems)
+            firstProblems = snapshot.problems;
+        EXPECT_EQ(snapshot.problems, *firstProblems);
+    }
 }
 
 } // namespace

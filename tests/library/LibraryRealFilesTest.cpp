@@ -1,8 +1,8 @@
 // The library over real browser files in a temporary home folder, through the real readers.
 #include "ChromiumFixture.h"
 #include "Ids.h"
-#include "SafariFixture.h"
 #include "QtPrinters.h"
+#include "SafariFixture.h"
 #include "TempHome.h"
 
 #include "library/Library.h"
@@ -117,7 +117,8 @@ TEST_F(LibraryRealFiles, AHistoryThatRanOutOfTimeIsReadOnce)
     };
     // Bounds hold for the thread that sets them: this read runs right here, not on the pool.
     SQLiteSnapshot::setBounds({std::chrono::milliseconds(0)});
-    const LibraryRead read = LibraryRead::of(chrome, {}, context, ReadBudget::whole);
+    LoadBudget budget(ReadBudget::whole);
+    const LibraryRead read = LibraryRead::of(chrome, {}, context, budget, 0);
     SQLiteSnapshot::setBounds({});
 
     EXPECT_EQ(read.problems, QStringList{QStringLiteral("Couldn't read ") + ChromiumFixture::profileFolder(chrome) +

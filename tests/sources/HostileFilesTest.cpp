@@ -149,8 +149,7 @@ TEST(HostileFiles, HugeFilesAreRefusedBeforeTheyAreRead)
     for (const ReadError& error : {readErrorOf([&] { ChromiumReader::bookmarks(profile); }),
                                    readErrorOf([] { SafariReader::bookmarks(Source::safari()); })}) {
         EXPECT_EQ(error.which(), ReadError::Case::unreadable);
-        // Parsing it would take more memory than a read may have, let alone reading it.
-        EXPECT_TRUE(error.reason().contains(QLatin1StringView("of memory"))) << qPrintable(error.reason());
+        EXPECT_EQ(error.reason(), QStringLiteral("the file is larger than 512 MB"));
     }
     // A Local State of that size lists no profiles instead of ending the program.
     makeHuge(dataFolder(Source::Kind::chrome) + QStringLiteral("/Local State"));

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -150,3 +153,120 @@ TEST(ReadBudget, AParsedFileIsGivenBackOnceItsNodesAreBuilt)
 }
 
 } // namespace
+
+namespace {
+
+// Runs work on a thread of its own; the result is whether it ended without a ReadError.
+std::future<bool> onThread(std::function<void()> work)
+{
+    return std::async(std::launch::async, [work = std::move(work)] {
+        try {
+            work();
+            return true;
+        } catch (const ReadError&) {
+            return false;
+        }
+    });
+}
+
+// Polls until done says so, for at most ten seconds.
+bool eventually(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+} // namespace
+
+// Memory that a read holds only for a while (a file while it is parsed) is waited for by the others, not
+// failed: a share of the budget is no limit while the budget has room.
+TEST(LoadBudget, AChargeWaitsWhileAnotherReadMayGiveItsMemoryBack)
+{
+    LoadBudget load(4 * megabyte);
+    std::promise<void> charged;
+    std::promise<void> giveBack;
+    std::future<bool> parsing = onThread([&] {
+        const ReadBudget read(load, 0);
+        ReadBudget::Use use;
+        use.charge(3 * megabyte, QStringLiteral("first"));
+        charged.set_value();
+        giveBack.get_future().wait();
+        use.release(3 * megabyte);
+    });
+    charged.get_future().wait();
+    bool held = false;
+    std::future<bool> waiting = onThread([&] {
+        const ReadBudget read(load, 1);
+        ReadBudget::Use use;
+        use.charge(2 * megabyte, QStringLiteral("second"));
+        held = read.spent() == 2 * megabyte;
+    });
+
+    ASSERT_TRUE(eventually([&] { return load.waiting() == 1; }));
+    giveBack.set_value();
+
+    EXPECT_TRUE(parsing.get());
+    EXPECT_TRUE(waiting.get());
+    EXPECT_TRUE(held);
+    EXPECT_EQ(load.peak(), 3 * megabyte);
+}
+
+// When every running read waits for room that none of them will give back, the last in the sources'
+// order gives way (and is read again later), whichever thread came first; a read alone whose room only
+// the reads before it hold fails that charge and goes on.
+TEST(LoadBudget, WhenEveryReadWaitsTheLastInOrderGivesWay)
+{
+    for (const qsizetype waitsFirst : {0, 1}) {
+        SCOPED_TRACE(waitsFirst == 0 ? "the first waits first" : "the last waits first");
+        LoadBudget load(4 * megabyte);
+        std::promise<void> firstCharged;
+        std::promise<void> lastCharged;
+        std::promise<void> go;
+        const std::shared_future<void> started = go.get_future().share();
+        bool lastCrowdedOut = false;
+        const auto reading = [&](qsizetype rank, std::promise<void>& charged, bool* crowdedOut) {
+            return onThread([&, rank, crowdedOut] {
+                const ReadBudget read(load, rank);
+                try {
+                    ReadBudget::Use use;
+                    use.charge(2 * megabyte, QStringLiteral("file"));
+                    charged.set_value();
+                    started.wait();
+                    // The other one asks once this one waits.
+                    if (rank != waitsFirst && !eventually([&] { return load.waiting() == 1; }))
+                        ADD_FAILURE() << "the other read never waited";
+                    use.charge(megabyte, QStringLiteral("file"));
+                } catch (const ReadError&) {
+                    if (crowdedOut)
+                        *crowdedOut = read.crowdedOut();
+                    throw;
+                }
+            });
+        };
+        std::future<bool> first = reading(0, firstCharged, nullptr);
+        std::future<bool> last = reading(1, lastCharged, &lastCrowdedOut);
+        firstCharged.get_future().wait();
+        lastCharged.get_future().wait();
+        go.set_value();
+
+        EXPECT_TRUE(first.get());
+        EXPECT_FALSE(last.get());
+        EXPECT_TRUE(lastCrowdedOut);
+        EXPECT_EQ(load.spent(), 3 * megabyte);
+    }
+
+    LoadBudget load(4 * megabyte);
+    load.take(3 * megabyte); // what a kept read holds
+    const ReadBudget read(load, 0);
+    ReadBudget::Use use;
+    const ReadError error = readErrorOf([&] { use.charge(2 * megabyte, QStringLiteral("alone")); });
+    EXPECT_EQ(error.reason(), QStringLiteral("reading it would take more than 1 MB of memory"));
+    EXPECT_FALSE(read.crowdedOut());
+    use.charge(megabyte, QStringLiteral("alone"));
+    EXPECT_EQ(load.spent(), 4 * megabyte);
+}
