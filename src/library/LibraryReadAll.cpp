@@ -40,6 +40,8 @@ void merge(LibrarySnapshot& snapshot, const Source& source, const LibraryRead& r
             snapshot.favicons.insert(icon.key(), icon.value());
     if (!read.problems.isEmpty())
         snapshot.problems.insert(id, read.problems);
+    if (!read.bookmarkProblem.isEmpty())
+        snapshot.bookmarkProblems.insert(id, read.bookmarkProblem);
     if (source.kind == Source::Kind::safari && read.blocked && !snapshot.safariBlocked) {
         snapshot.safariBlocked = true;
         snapshot.safariRefusedFolder = read.refusedFolder;
