@@ -119,6 +119,28 @@ QHash<Source, SourceCounts> countsBySource(const LibrarySnapshot& snapshot)
     return counts;
 }
 
+// A backup made by an export must not pass for whole when bookmarks are missing from it: each exported
+// source whose bookmarks could not be read is named on standard error, as the summary shows it. Gives the
+// export's status: a failure when none of its sources could be read.
+int reportUnreadBookmarks(const LibrarySnapshot& snapshot, const std::optional<QString>& sourceID)
+{
+    qsizetype exported = 0;
+    qsizetype unread = 0;
+    for (const Source& source : snapshot.sources) {
+        if (sourceID && source.id() != *sourceID)
+            continue;
+        ++exported;
+        const auto problem = snapshot.bookmarkProblems.constFind(source.id());
+        if (problem == snapshot.bookmarkProblems.cend())
+            continue;
+        ++unread;
+        const QString text = TerminalText::visible(sourceHeading(source) + QStringLiteral("bookmarks not exported")) +
+                             QStringLiteral("\n  ! ") + TerminalText::visible(*problem) + u'\n';
+        std::fputs(text.toUtf8().constData(), stderr);
+    }
+    return unread > 0 && unread == exported ? 1 : 0;
+}
+
 } // namespace
 
 QString CommandLineModes::summaryText(const LibrarySnapshot& snapshot)
@@ -189,7 +211,7 @@ int CommandLineModes::printExport(const QString& format, const std::optional<QSt
     if (sourceID)
         flat.removeIf([&](const Bookmark& bookmark) { return bookmark.source.id() != *sourceID; });
     write(exporter->render(tree, flat));
-    return 0;
+    return reportUnreadBookmarks(snapshot, sourceID);
 }
 
 int CommandLineModes::printSearch(const QString& query, const std::optional<QString>& site)

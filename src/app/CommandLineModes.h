@@ -11,6 +11,8 @@ int printSummary();
 // The summary's lines for a snapshot, each made safe for a terminal and ended by a line feed, all but the
 // closing timing line.
 QString summaryText(const LibrarySnapshot& snapshot);
+// Also names on standard error each exported source whose bookmarks could not be read; fails when none
+// of the exported sources could be read.
 int printExport(const QString& format, const std::optional<QString>& sourceID);
 int printFormats();
 int printTop();

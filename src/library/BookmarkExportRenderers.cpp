@@ -129,10 +129,12 @@ void list(QStringList& lines, const QList<BookmarkNode>& nodes, int depth)
     const QString indent = QString(2 * depth, u' ');
     for (const BookmarkNode& node : nodes) {
         if (isFolder(node)) {
-            // An unnamed folder is an item without text: empty stars would be a rule.
+            // An unnamed folder is an item holding only a blank, a character reference since a literal one
+            // leaves the item empty: empty stars would be a rule, and an empty item right under a folder's
+            // name is read as the underline of a heading.
             const QString name = markdownName(node.title);
-            lines.append(indent +
-                         (name.isEmpty() ? QStringLiteral("-") : QStringLiteral("- **") + name + QStringLiteral("**")));
+            lines.append(indent + (name.isEmpty() ? QStringLiteral("- &#32;")
+                                                  : QStringLiteral("- **") + name + QStringLiteral("**")));
             list(lines, *node.children, depth + 1);
         } else {
             lines.append(indent + QStringLiteral("- ") + link(node));

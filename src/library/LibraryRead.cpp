@@ -36,6 +36,15 @@ void readPart(Part& target, const Part& fallback, LibraryRead& read, Reading rea
     }
 }
 
+// The bookmark part, whose failure is also kept on its own: an export tells it from the others'.
+template <typename Reading> void readBookmarks(LibraryRead& read, const LibraryRead& keeping, Reading reading)
+{
+    const qsizetype before = read.problems.size();
+    readPart(read.bookmarks, keeping.bookmarks, read, reading);
+    if (read.problems.size() > before)
+        read.bookmarkProblem = read.problems.last();
+}
+
 // Favicons are a nicety: a failure keeps the previous icons and is not reported, though running out of
 // time counts against the source's retry like any other part's.
 template <typename Reading>
@@ -65,12 +74,12 @@ LibraryRead LibraryRead::once(const Source& source, const LibraryRead& keeping, 
     if (source.kind == Source::Kind::safari) {
         readPart(read.history, keeping.history, read, [&] { return readers.safariHistory(source, recent); });
         if (!crowded())
-            readPart(read.bookmarks, keeping.bookmarks, read, [&] { return readers.safariBookmarks(source); });
+            readBookmarks(read, keeping, [&] { return readers.safariBookmarks(source); });
         // Safari keeps one icon cache, which belongs to the source without a profile.
         if (!source.profile && !crowded())
             read.favicons = readFavicons(keeping.favicons, read, [&] { return readers.safariFavicons(); });
     } else {
-        readPart(read.bookmarks, keeping.bookmarks, read, [&] { return readers.chromiumBookmarks(source); });
+        readBookmarks(read, keeping, [&] { return readers.chromiumBookmarks(source); });
         if (!crowded())
             readPart(read.history, keeping.history, read, [&] { return readers.chromiumHistory(source, recent); });
         if (!crowded())
@@ -110,6 +119,7 @@ LibraryRead LibraryRead::reused(const Source& source, const LibrarySnapshot& sna
     read.favicons = snapshot.sourceFavicons.value(id);
     read.problems = snapshot.problems.value(id);
     read.held = snapshot.memoryHeld.value(id);
+    read.bookmarkProblem = snapshot.bookmarkProblems.value(id);
     // The snapshot keeps one refusal flag, and one folder, for all of Safari.
     read.blocked = source.kind == Source::Kind::safari && snapshot.safariBlocked;
     if (read.blocked)

@@ -20,6 +20,8 @@ struct LibraryRead {
     QHash<QString, Favicon> favicons;
     // One message per failed part, in the order the parts were read.
     QStringList problems;
+    // The one of them that the bookmark read gave, if it failed.
+    QString bookmarkProblem;
     bool blocked = false;
     // The folder of the first file to which access was refused.
     QString refusedFolder;

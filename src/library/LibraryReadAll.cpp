@@ -41,6 +41,8 @@ void merge(LibrarySnapshot& snapshot, const Source& source, const LibraryRead& r
     if (!read.problems.isEmpty())
         snapshot.problems.insert(id, read.problems);
     snapshot.memoryHeld.insert(id, read.held);
+    if (!read.bookmarkProblem.isEmpty())
+        snapshot.bookmarkProblems.insert(id, read.bookmarkProblem);
     if (source.kind == Source::Kind::safari && read.blocked && !snapshot.safariBlocked) {
         snapshot.safariBlocked = true;
         snapshot.safariRefusedFolder = read.refusedFolder;

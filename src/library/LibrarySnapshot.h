@@ -27,6 +27,10 @@ struct LibrarySnapshot {
     // By source id: the messages of the source's failed reads, in the order of reading; no entry without
     // problems. Kept apart, so that each can be shown safely on its own line.
     QHash<QString, QStringList> problems;
+    // By source id: the message, among the problems, of a bookmark read that failed; none when the
+    // bookmarks were read, a missing file (no bookmarks yet) included. An export must not pass for whole
+    // without them, whereas history and icons are not part of it.
+    QHash<QString, QString> bookmarkProblems;
     // The system refused access to the data of at least one Safari source.
     bool safariBlocked = false;
     // Then the folder of the first refused file, in source order: the one to make readable.

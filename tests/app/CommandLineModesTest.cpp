@@ -13,6 +13,7 @@
 #include "platform/LocaleTimes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -86,6 +87,7 @@ protected:
         int status;
         QStringList lines;
         QString output;
+        QString errors;
     };
 
     // The program, or another that starts it; stdout goes to a pipe unless a file is given.
@@ -116,7 +118,8 @@ protected:
         QStringList lines = output.split(u'\n');
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
-        return {process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1, lines, output};
+        return {process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1, lines, output,
+                QString::fromUtf8(process->readAllStandardError())};
     }
 
     // The lines but the last, which carries a timing, and that last line with its figure blanked.
@@ -421,6 +424,112 @@ TEST_F(CommandLineModesTest, ExportAndItsFormats)
         const Run result = run(bad);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.output, QStringLiteral("Formats: html, markdown, csv\n"));
+    }
+}
+
+// An export that misses bookmarks it could not read says so: each source is named on standard error with
+// the problem line the summary shows, and the run fails when none of the exported sources could be read.
+// What could be read is exported all the same; a profile without a bookmark file has none to miss.
+TEST_F(CommandLineModesTest, AnExportNamesEachSourceWhoseBookmarksCouldNotBeRead)
+{
+    const QString workFolder =
+        profileFolder(source(Source::Kind::chrome, QStringLiteral("Default"), QStringLiteral("Work")));
+    const QString workMarks = workFolder + QStringLiteral("/Bookmarks");
+    const QString homeMarks =
+        profileFolder(source(Source::Kind::chrome, QStringLiteral("Profile 2"), QStringLiteral("Home"))) +
+        QStringLiteral("/Bookmarks");
+    const QString safariMarks = SafariFixture::folder() + QStringLiteral("/Bookmarks.plist");
+    const QString work = QStringLiteral("Chrome \u00B7 Work");
+    const QString home = QStringLiteral("Chrome \u00B7 Home");
+    const QString safari = QStringLiteral("Safari \u00B7 Safari");
+    const QStringList workOnly{QStringLiteral("--source"), QStringLiteral("chrome/Default")};
+    struct Case {
+        const char* name;
+        QStringList broken;
+        QStringList arguments;
+        int status;
+        QStringList unread; // the sources named on standard error, in source order
+        QStringList exported, missing;
+    } cases[] = {
+        {"the source asked for",
+         {workMarks},
+         QStringList{QStringLiteral("--export"), QStringLiteral("csv")} + workOnly,
+         1,
+         {work},
+         {QStringLiteral("Browser,Profile,Folder,Title,URL,Added\r\n")},
+         {QStringLiteral("a.example")}},
+        {"one of all",
+         {workMarks},
+         {QStringLiteral("--export"), QStringLiteral("html")},
+         0,
+         {work},
+         {QStringLiteral("https://apple.example/")},
+         {QStringLiteral("a.example")}},
+        {"all",
+         {safariMarks, workMarks, homeMarks},
+         {QStringLiteral("--export"), QStringLiteral("markdown")},
+         1,
+         {safari, work, home},
+         {},
+         {QStringLiteral("example")}},
+        {"one not asked for",
+         {homeMarks},
+         QStringList{QStringLiteral("--export"), QStringLiteral("csv")} + workOnly,
+         0,
+         {},
+         {QStringLiteral("https://a.example/"), QStringLiteral("https://b.example/")},
+         {}},
+        {"none but a profile without a bookmark file",
+         {safariMarks, workMarks},
+         {QStringLiteral("--export"), QStringLiteral("html")},
+         0,
+         {safari, work},
+         {},
+         {QStringLiteral("example")}},
+        {"the history alone",
+         {workFolder + QStringLiteral("/History")},
+         QStringList{QStringLiteral("--export"), QStringLiteral("csv")} + workOnly,
+         0,
+         {},
+         {QStringLiteral("https://a.example/")},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What each broken file held, none for a file that was not there.
+        QHash<QString, std::optional<QByteArray>> kept;
+        for (const QString& path : c.broken) {
+            QFile file(path);
+            kept.insert(path, file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt);
+            writeFile(path, QByteArray("{ this is not JSON, nor a property list"));
+        }
+        const Run result = run(c.arguments);
+        const Run summary = c.unread.isEmpty() ? Run{} : run({QStringLiteral("--summary")});
+        for (auto file = kept.cbegin(); file != kept.cend(); ++file) {
+            if (file.value())
+                writeFile(file.key(), *file.value());
+            else
+                QFile::remove(file.key());
+        }
+
+        EXPECT_EQ(result.status, c.status) << result.errors.toStdString();
+        // Each source as the summary shows it: its problem on the line after its own.
+        QString expected;
+        for (const QString& name : c.unread) {
+            const auto own = std::find_if(summary.lines.begin(), summary.lines.end(), [&](const QString& line) {
+                return line.startsWith(name + QStringLiteral(": "));
+            });
+            ASSERT_NE(own, summary.lines.end()) << summary.output.toStdString();
+            const QString problem = own + 1 == summary.lines.end() ? QString() : *(own + 1);
+            EXPECT_TRUE(problem.startsWith(QStringLiteral("  ! Couldn't read ")) && problem.contains(u"/Bookmarks"))
+                << summary.output.toStdString();
+            expected += name + QStringLiteral(": bookmarks not exported\n") + problem + u'\n';
+        }
+        EXPECT_EQ(result.errors, expected);
+        for (const QString& text : c.exported)
+            EXPECT_TRUE(result.output.contains(text)) << result.output.toStdString();
+        for (const QString& text : c.missing)
+            EXPECT_FALSE(result.output.contains(text)) << result.output.toStdString();
     }
 }
 

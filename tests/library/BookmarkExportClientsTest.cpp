@@ -119,6 +119,46 @@ walk(ET.parse(sys.stdin.buffer).getroot())
 print(json.dumps(out))
 )";
 
+// Reads cmark's XML from standard input; prints the document's outline, a line per heading and list
+// item, each item two blanks deeper than the item whose list holds it. An item shows its bold names and
+// links and its plain text without blanks at the edges; any other block shows its kind in angle brackets.
+constexpr char outlineCmarkXml[] = R"(
+import sys, xml.etree.ElementTree as ET
+ns = '{http://commonmark.org/xml/1.0}'
+def kind(node):
+    return node.tag[len(ns):]
+def text(node):
+    return ''.join(t.text or '' for t in node.iter(ns + 'text'))
+def inline(node):
+    k = kind(node)
+    if k == 'strong':
+        return '**' + text(node) + '**'
+    if k == 'link':
+        return '[' + text(node) + '](' + node.get('destination', '') + ')'
+    if k in ('text', 'softbreak'):
+        return node.text or ''
+    return '<' + k + '>'
+def walk(node, depth):
+    for child in node:
+        k = kind(child)
+        indent = '  ' * depth
+        if k == 'heading':
+            print(indent + '#' * int(child.get('level')) + ' ' + text(child))
+        elif k == 'list':
+            for item in child:
+                blocks = list(item)
+                name = ''
+                if blocks and kind(blocks[0]) == 'paragraph':
+                    name = ''.join(inline(part) for part in blocks.pop(0)).strip()
+                print((indent + '- ' + name).rstrip())
+                fake = ET.Element('item')
+                fake.extend(blocks)
+                walk(fake, depth + 1)
+        else:
+            print(indent + '<' + k + '>')
+walk(ET.parse(sys.stdin.buffer).getroot(), 0)
+)";
+
 // Reads CSV bytes from standard input with the csv module; prints the records.
 constexpr char readCsv[] = R"(
 import csv, io, json, sys
@@ -190,6 +230,73 @@ TEST(BookmarkExportClients, CmarkRendersEveryTitleAndUrlAsWritten)
         EXPECT_EQ(rendered.at(i), expected.at(i))
             << QJsonDocument(rendered.at(i).toArray()).toJson(QJsonDocument::Compact).toStdString() << " expected "
             << QJsonDocument(expected.at(i).toArray()).toJson(QJsonDocument::Compact).toStdString();
+}
+
+// An unnamed folder among a bold folder's children, wherever it stands and whatever it holds, keeps the
+// bold folder a list item and every link in the list it belongs to.
+TEST(BookmarkExportClients, CmarkKeepsTheNestingAroundUnnamedFolders)
+{
+    const QString cmark = program(u"cmark"_s);
+    const QString python = program(u"python3"_s);
+    if (cmark.isEmpty() || python.isEmpty())
+        GTEST_SKIP() << "cmark or python3 is not installed";
+
+    const BookmarkNode in = link(u"in"_s, u"https://in.test/"_s);
+    const BookmarkNode other = link(u"other"_s, u"https://other.test/"_s);
+    const BookmarkNode next = link(u"next"_s, u"https://next.test/"_s);
+    const QString head = u"# Bookmarks\n## Top\n### Sub\n"_s;
+    struct Case {
+        const char* name;
+        QList<BookmarkNode> parent;
+        QString outline;
+    } cases[] = {
+        {"first",
+         {folder(QString(), {in}), other},
+         u"- **Parent**\n"
+         u"  -\n"
+         u"    - [in](https://in.test/)\n"
+         u"  - [other](https://other.test/)\n"_s},
+        {"last",
+         {other, folder(QString(), {in})},
+         u"- **Parent**\n"
+         u"  - [other](https://other.test/)\n"
+         u"  -\n"
+         u"    - [in](https://in.test/)\n"_s},
+        {"alone",
+         {folder(QString(), {in})},
+         u"- **Parent**\n"
+         u"  -\n"
+         u"    - [in](https://in.test/)\n"_s},
+        {"empty",
+         {folder(QString(), {}), other},
+         u"- **Parent**\n"
+         u"  -\n"
+         u"  - [other](https://other.test/)\n"_s},
+        {"empty and alone",
+         {folder(QString(), {})},
+         u"- **Parent**\n"
+         u"  -\n"_s},
+        {"first in an unnamed one",
+         {folder(QString(), {folder(QString(), {in}), other})},
+         u"- **Parent**\n"
+         u"  -\n"
+         u"    -\n"
+         u"      - [in](https://in.test/)\n"
+         u"    - [other](https://other.test/)\n"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The link after the bold folder shows where the bold folder's list ends.
+        const QList<BookmarkNode> tree{folder(u"Top"_s, {folder(u"Sub"_s, {folder(u"Parent"_s, c.parent), next})})};
+        const QByteArray markdown = BookmarkExport(BookmarkExport::markdown).render(tree, {}).toUtf8();
+        const Output xml = run(cmark, {u"--to"_s, u"xml"_s}, markdown);
+        ASSERT_EQ(xml.status, 0) << xml.stdErr.toStdString();
+        const Output outline = run(python, {u"-c"_s, QString::fromUtf8(outlineCmarkXml)}, xml.stdOut);
+        ASSERT_EQ(outline.status, 0) << outline.stdErr.toStdString();
+        EXPECT_EQ(QString::fromUtf8(outline.stdOut).toStdString(),
+                  (head + c.outline + u"- [next](https://next.test/)\n"_s).toStdString())
+            << markdown.toStdString();
+    }
 }
 
 TEST(BookmarkExportClients, PythonsCsvModuleReadsEveryFieldBack)

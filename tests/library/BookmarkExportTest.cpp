@@ -96,7 +96,8 @@ TEST(BookmarkExport, MarkdownOfAwkwardTree)
 }
 
 // Blanks at a folder name's edges as character references, which a heading keeps and next to which bold
-// can open and close; an unnamed folder has no text, not empty stars (a rule).
+// can open and close; an unnamed folder is a heading without text, or an item holding only a blank:
+// neither empty stars (a rule) nor a bare marker (an underline under the line above).
 TEST(BookmarkExport, MarkdownFolderNamesWithBlankEdges)
 {
     const BookmarkNode in = link(u"in"_s, u"https://in.test/"_s);
@@ -120,7 +121,7 @@ TEST(BookmarkExport, MarkdownFolderNamesWithBlankEdges)
                              u"\n"
                              u"###\n"
                              u"\n"
-                             u"-\n"
+                             u"- &#32;\n"
                              u"  - [in](<https://in.test/>)\n"
                              u"- **&#32;&#32;**\n"
                              u"\n"

@@ -90,6 +90,19 @@ TEST_F(LibraryPartialRead, ReadsOnlyTheListedSourceAndReusesTheOthersUntouched)
     EXPECT_EQ(snapshot.favicons.value(QStringLiteral("b.example")).bytes, QByteArray("2"));
 }
 
+// A source that is not read again keeps the failure of its bookmark read with its other problems; one read
+// again without failing has none.
+TEST_F(LibraryPartialRead, AFailedBookmarkReadLastsUntilTheSourceIsReadAgain)
+{
+    first.sources[chrome.id()].bookmarksFailure =
+        FakeFailure{ReadError::unreadable(QStringLiteral("/c/Bookmarks"), QStringLiteral("not JSON"))};
+    previous = *resultWithin(Library::readAll({}, {}, {}, first.context(&pool)));
+    ASSERT_EQ(previous.bookmarkProblems.value(chrome.id()), QStringLiteral("Couldn't read /c/Bookmarks: not JSON"));
+
+    EXPECT_EQ(readAgain({chrome1.id()}).bookmarkProblems, previous.bookmarkProblems);
+    EXPECT_TRUE(readAgain({chrome.id()}).bookmarkProblems.isEmpty());
+}
+
 TEST_F(LibraryPartialRead, AnUnknownSafariIdListsSafariAfresh)
 {
     second.safariProfiles = {safari, safariProfile(QStringLiteral("BBBB"), QStringLiteral("Work"))};

@@ -202,6 +202,60 @@ TEST_F(LibraryReadAll, FailuresBecomeProblemsAndKeepPreviousDataUnlessRefused)
     }
 }
 
+// Of a source's problems, the one its bookmark read gave is known apart, whichever other parts failed
+// with it; history and icons that fail leave the bookmarks read, as does a failure that the retry mends.
+TEST_F(LibraryReadAll, TheBookmarkProblemIsThatOfTheBookmarkReadAlone)
+{
+    const ReadError broken = ReadError::unreadable(QStringLiteral("/c/Bookmarks"), QStringLiteral("not JSON"));
+    const ReadError locked = ReadError::unreadable(QStringLiteral("/c/History"), QStringLiteral("locked"));
+    const ReadError refusedMarks = ReadError::noAccess(QStringLiteral("/s/Bookmarks.plist"));
+    const ReadError refused = ReadError::noAccess(QStringLiteral("/s/History.db"));
+    const ReadError overMemory = ReadError::overMemory(QStringLiteral("/c/Bookmarks"), QStringLiteral("too large"));
+    const Source chrome = chromeSource(QStringLiteral("Default"));
+    const Source safari = Source::safari();
+    struct Case {
+        const char* name;
+        Source source;
+        std::optional<FakeFailure> bookmarks, history, favicons;
+        QString problem; // empty for none
+    };
+    const Case cases[] = {
+        {"bookmarks", chrome, FakeFailure{broken}, {}, {}, QStringLiteral("Couldn't read /c/Bookmarks: not JSON")},
+        {"bookmarks, then history",
+         chrome,
+         FakeFailure{broken},
+         FakeFailure{locked},
+         {},
+         QStringLiteral("Couldn't read /c/Bookmarks: not JSON")},
+        {"bookmarks over memory", chrome, FakeFailure{overMemory}, {}, {}, overMemory.errorDescription()},
+        {"bookmarks once", chrome, FakeFailure{broken, 1}, {}, {}, {}},
+        {"history", chrome, {}, FakeFailure{locked}, {}, {}},
+        {"favicons", chrome, {}, {}, FakeFailure{locked}, {}},
+        {"history refused, then bookmarks refused",
+         safari,
+         FakeFailure{refusedMarks},
+         FakeFailure{refused},
+         {},
+         QStringLiteral("Permission to read /s/Bookmarks.plist was denied.")},
+        {"history refused", safari, {}, FakeFailure{refused}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeBrowsers fake;
+        const QString id = c.source.id();
+        (c.source.kind == Source::Kind::safari ? fake.safariProfiles : fake.chromiumProfiles) = {c.source};
+        fake.sources[id].bookmarksFailure = c.bookmarks;
+        fake.sources[id].historyFailure = c.history;
+        fake.sources[c.source.kind == Source::Kind::safari ? QStringLiteral("safari-cache") : id].faviconsFailure =
+            c.favicons;
+
+        const Library::Snapshot snapshot = readAll(fake, pool);
+
+        EXPECT_EQ(snapshot.bookmarkProblems.contains(id), !c.problem.isEmpty());
+        EXPECT_EQ(snapshot.bookmarkProblems.value(id), c.problem);
+    }
+}
+
 // The folder to make readable is that of the file refused first, wherever Safari keeps it.
 TEST_F(LibraryReadAll, TheRefusedFolderIsThatOfTheFirstRefusedFile)
 {
