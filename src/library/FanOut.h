@@ -7,6 +7,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "platform/FreeMemory.h"
 #include "sources/ReadBudget.h"
 
 #include <algorithm>
@@ -58,6 +59,8 @@ template <typename Read> auto fanOutWithin(QThreadPool* pool, LoadBudget& budget
         results[rank] = {};
         budget.drop(rank);
     }
+    if (from < count)
+        FreeMemory::giveBack();
     for (qsizetype rank = from; rank < count; ++rank)
         results[rank] = read(budget, rank);
     return results;

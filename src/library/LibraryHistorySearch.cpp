@@ -1,6 +1,9 @@
 #include "library/FanOut.h"
 #include "library/Library.h"
 
+#include "platform/FreeMemory.h"
+#include "sources/ReadError.h"
+
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -20,9 +23,14 @@ Found search(const Source& source, const HistoryQuery& query, const LibraryReade
         if (source.kind == Source::Kind::safari)
             return {readers.safariHistory(source, query)};
         return {readers.chromiumHistory(source, query)};
-    } catch (const std::exception&) {
+    } catch (const ReadError& error) {
         // A search shows what the other sources found; the failing source's problem shows after a load.
+        // What a search over memory let go of is handed back, as a load's is.
+        if (error.isOverMemory())
+            FreeMemory::giveBack();
         return {{}, account.crowdedOut()};
+    } catch (const std::exception&) {
+        return {};
     }
 }
 

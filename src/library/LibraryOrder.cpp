@@ -113,5 +113,9 @@ QFuture<HistoryResults> Library::queryHistory(const HistoryQuery& query, const s
     QList<Source> sources = orderedSources();
     if (sourceID)
         sources.removeIf([&](const Source& source) { return source.id() != *sourceID; });
-    return history(query, std::move(sources), options_.context);
+    // The snapshot on show stays alive beside what the search reads: together they keep to one budget.
+    Context context = options_.context;
+    for (const qint64 held : snapshot_.memoryHeld)
+        context.memoryBudget -= held;
+    return history(query, std::move(sources), std::move(context));
 }

@@ -1,5 +1,6 @@
 #include "library/LibraryRead.h"
 
+#include "platform/FreeMemory.h"
 #include "sources/HistoryQuery.h"
 #include "sources/ReadError.h"
 
@@ -89,6 +90,10 @@ LibraryRead LibraryRead::once(const Source& source, const LibraryRead& keeping, 
         read = {};
         read.crowdedOut = true;
     }
+    // A part that failed over memory let go of much of it at once, and a crowded-out read of all it had:
+    // the allocator would keep that for the thread's later use, which may never come.
+    if (read.overMemory || read.crowdedOut)
+        FreeMemory::giveBack();
     read.held = account.spent();
     return read;
 }
