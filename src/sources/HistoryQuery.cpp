@@ -1,5 +1,6 @@
 #include "sources/HistoryQuery.h"
 
+#include "sources/CaseFold.h"
 #include "sources/Site.h"
 
 #include <QSet>
@@ -21,7 +22,7 @@ constexpr qsizetype likeWords = 64;
 HistoryQuery HistoryQuery::matching(const QString& text, const std::optional<QString>& site, Order order)
 {
     HistoryQuery query;
-    query.words = text.toLower().split(u' ', Qt::SkipEmptyParts);
+    query.words = CaseFold::folded(text).split(u' ', Qt::SkipEmptyParts);
     query.site = site;
     query.order = order;
     query.limit = 1000;

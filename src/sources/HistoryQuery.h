@@ -12,7 +12,7 @@
 struct HistoryQuery {
     enum class Order { latest, mostVisited };
 
-    QStringList words; // lowercased, none empty and none holding a blank; every one must occur
+    QStringList words; // case-folded (CaseFold), none empty and none holding a blank; every one must occur
     std::optional<QString> site;
     Order order = Order::latest;
     int limit = 1000;
