@@ -60,14 +60,17 @@ QStringList HistoryQuery::sitePatterns() const
 {
     if (!site)
         return {};
-    // A host with letters outside ASCII may be stored in either of its forms; the site name is only one.
+    // A host with letters outside ASCII may be stored in either of its forms, an IPv6 address stands in
+    // brackets: the site name is only one of its spellings.
     QStringList out;
     for (const QString& spelling : Site::spellings(*site)) {
         const QString e = escaped(spelling);
-        out.append({QStringLiteral("%://") + e + QStringLiteral("/%"),
-                    QStringLiteral("%://") + e + QStringLiteral(":%"),
-                    QStringLiteral("%://www.") + e + QStringLiteral("/%"),
-                    QStringLiteral("%://www.") + e + QStringLiteral(":%")});
+        out.append(
+            {QStringLiteral("%://") + e + QStringLiteral("/%"), QStringLiteral("%://") + e + QStringLiteral(":%")});
+        // No address in brackets has a "www." before it.
+        if (!spelling.startsWith(u'['))
+            out.append({QStringLiteral("%://www.") + e + QStringLiteral("/%"),
+                        QStringLiteral("%://www.") + e + QStringLiteral(":%")});
     }
     return out;
 }

@@ -417,6 +417,48 @@ TEST_F(CommandLineModesTest, ATitleIsFoundByItsWordsAsWrittenOrInCapitals)
     }
 }
 
+TEST_F(CommandLineModesTest, SitesOfIPv6AddressesAreFoundByTheNameTheMostVisitedListShows)
+{
+    writeHistory(
+        source(Source::Kind::chrome, QStringLiteral("Profile 2"), QStringLiteral("Home")),
+        {
+            {1, QStringLiteral("http://[::1]:8080/admin"), QStringLiteral("Admin"), chromiumTime(unixMs(6, 10)), 4, 0},
+            {2, QStringLiteral("http://[2001:db8::1]/x"), QStringLiteral("Doc"), chromiumTime(unixMs(7, 10)), 3, 0},
+            // Chrome writes an IPv4 address mapped into IPv6 in hexadecimal, Qt with dots.
+            {3, QStringLiteral("http://[::ffff:102:304]/m"), QStringLiteral("Mapped"), chromiumTime(unixMs(8, 10)), 2,
+             0},
+            {4, QStringLiteral("http://[::2:3]/"), QStringLiteral("Two"), chromiumTime(unixMs(9, 10)), 1, 0},
+        });
+    const QStringList top = split(run({QStringLiteral("--top")})).first;
+    EXPECT_TRUE(top.contains(QStringLiteral("4  Home  ::1  Admin")));
+    EXPECT_TRUE(top.contains(QStringLiteral("3  Home  2001:db8::1  Doc")));
+    EXPECT_TRUE(top.contains(QStringLiteral("2  Home  ::ffff:1.2.3.4  Mapped")));
+    EXPECT_TRUE(top.contains(QStringLiteral("1  Home  ::0.2.0.3  Two")));
+
+    const QStringList admin{QStringLiteral("Chrome \u00B7 Home: 1"), QStringLiteral("  1/6/26 10:00 AM  Admin")};
+    const QStringList doc{QStringLiteral("Chrome \u00B7 Home: 1"), QStringLiteral("  1/7/26 10:00 AM  Doc")};
+    const QStringList mapped{QStringLiteral("Chrome \u00B7 Home: 1"), QStringLiteral("  1/8/26 10:00 AM  Mapped")};
+    const QStringList two{QStringLiteral("Chrome \u00B7 Home: 1"), QStringLiteral("  1/9/26 10:00 AM  Two")};
+    struct Case {
+        QString site;
+        QStringList lines;
+    } cases[] = {
+        {QStringLiteral("::1"), admin},
+        {QStringLiteral("[::1]"), admin},
+        {QStringLiteral("0:0:0:0:0:0:0:1"), admin},
+        {QStringLiteral("2001:db8::1"), doc},
+        {QStringLiteral("[2001:DB8::1]"), doc},
+        {QStringLiteral("::ffff:1.2.3.4"), mapped},
+        {QStringLiteral("::ffff:102:304"), mapped},
+        {QStringLiteral("::0.2.0.3"), two},
+        {QStringLiteral("::2:3"), two},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site.toStdString());
+        expectPrinted(QStringList{QStringLiteral("--site"), c.site}, c.lines, QStringLiteral("1 matches in Ns"));
+    }
+}
+
 TEST_F(CommandLineModesTest, DatesUnderTheCLocalesAreNumericWithHoursAndMinutes)
 {
     for (const QString& locale : {QStringLiteral("C"), QStringLiteral("C.UTF-8")}) {

@@ -332,6 +332,36 @@ TEST_F(RealHistoryTable, ShowOnlyFindsAnInternationalSiteWhicheverFormTheBrowser
               (QStringList{u"chrome/Default/2"_s, u"chrome/Default/1"_s}));
 }
 
+// "Show Only" of a site whose host is an IPv6 address, which the URL holds in brackets and the site name
+// without them; Chrome writes an address mapped from IPv4 in hexadecimal, the site name with dots.
+TEST_F(RealHistoryTable, ShowOnlyFindsASiteWhoseHostIsAnIPv6Address)
+{
+    show({{u"http://[::1]:8080/admin"_s, u"Admin"_s},
+          {u"http://[2001:db8::1]/x"_s, u"Doc"_s},
+          {u"http://[::ffff:102:304]/m"_s, u"Mapped"_s},
+          {u"http://[::1]/"_s, u"Root"_s},
+          {u"http://[::10]/"_s, u"Elsewhere"_s}});
+    const QList<HistoryItem> all = table->rows();
+    ASSERT_EQ(all.size(), 5);
+
+    struct Case {
+        qsizetype row; // of the unfiltered list, newest first: what "Show Only" of it hands the table
+        QString site;
+        QStringList ids;
+    } cases[] = {
+        {4, u"::1"_s, {u"chrome/Default/4"_s, u"chrome/Default/1"_s}},
+        {3, u"2001:db8::1"_s, {u"chrome/Default/2"_s}},
+        {2, u"::ffff:1.2.3.4"_s, {u"chrome/Default/3"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site.toStdString());
+        EXPECT_EQ(all.at(c.row).site, c.site);
+        EXPECT_EQ(shownFor({std::nullopt, QString(), all.at(c.row).site, Grouping::site}), c.ids);
+        ASSERT_EQ(table->groups().size(), 1);
+        EXPECT_EQ(table->groups().first().site, c.site);
+    }
+}
+
 // The table's search goes to the database with the words folded as the titles are.
 TEST_F(RealHistoryTable, SearchFindsATitleByItsWordsAsWrittenOrInCapitals)
 {
