@@ -15,32 +15,24 @@ std::pair<char32_t, qsizetype> characterAt(const QString& text, qsizetype i)
 
 } // namespace
 
-QString CaseFold::folded(const QString& text)
+QString CaseFold::folded(QString text)
 {
-    // Most texts need nothing folded past some point, or at all: until a character changes, the text is
-    // shared rather than copied.
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const auto [c, units] = characterAt(text, i);
-        if (folded(c) != c)
-            break;
-        i += units;
-    }
-    if (i == text.size())
-        return text;
-    QString out;
-    out.reserve(text.size());
-    out.append(QStringView(text).first(i));
-    while (i < text.size()) {
+    // Simple case folding never moves a character into or out of the Basic Multilingual Plane (Qt's own
+    // case conversion takes that for granted too), so the text is folded where it stands: one that needs
+    // nothing folded is neither copied nor detached.
+    for (qsizetype i = 0; i < text.size();) {
         const auto [c, units] = characterAt(text, i);
         const char32_t f = folded(c);
-        if (QChar::requiresSurrogates(f)) {
-            out.append(QChar(QChar::highSurrogate(f)));
-            out.append(QChar(QChar::lowSurrogate(f)));
-        } else {
-            out.append(QChar(char16_t(f)));
+        if (f != c) {
+            QChar* at = text.data() + i;
+            if (units == 2) {
+                at[0] = QChar(QChar::highSurrogate(f));
+                at[1] = QChar(QChar::lowSurrogate(f));
+            } else {
+                at[0] = QChar(char16_t(f));
+            }
         }
         i += units;
     }
-    return out;
+    return text;
 }

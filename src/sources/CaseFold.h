@@ -18,6 +18,6 @@ inline char32_t folded(char32_t c)
 }
 
 // Each character of the text as folded(char32_t) folds it.
-QString folded(const QString& text);
+QString folded(QString text);
 
 } // namespace CaseFold
