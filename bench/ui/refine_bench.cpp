@@ -96,7 +96,7 @@ BENCHMARK(BM_BareContainsLoop)->Unit(benchmark::kMillisecond);
 void BM_FilterStep(benchmark::State& state)
 {
     const QList<Bookmark>& rows = bookmarks();
-    const QString needle = trimmedSearch(search).toLower();
+    const QString needle = searchNeedle(search);
     qsizetype passing = 0;
     for (auto _ : state) {
         const QList<Bookmark> result = filteredAndSorted<Bookmark>(rows, needle, {}, searchKey);
@@ -107,7 +107,7 @@ void BM_FilterStep(benchmark::State& state)
 }
 BENCHMARK(BM_FilterStep)->Unit(benchmark::kMillisecond);
 
-// The whole keystroke after its pause: trim and lowercase, filter and sort on the pool, back on this thread.
+// The whole keystroke after its pause: trim and fold case, filter and sort on the pool, back on this thread.
 // Like a table, the keystrokes share one ranked list, whose texts the list's first sort (untimed, as when a
 // table opens) ranked; newList makes each keystroke the first sort of a new list instead.
 void keystroke(benchmark::State& state, const QString& text, bool newList = false)

@@ -1,5 +1,6 @@
 #include "sources/Bookmark.h"
 
+#include "sources/CaseFold.h"
 #include "sources/Hashing.h"
 #include "sources/Site.h"
 
@@ -8,7 +9,7 @@ Bookmark::Bookmark(QString id_, QString title_, QString url_, QString folder_, s
     : id(std::move(id_)), title(std::move(title_)), url(std::move(url_)), folder(std::move(folder_)),
       folderID(std::move(folderID_)), dateAdded(std::move(dateAdded_)), source(std::move(source_))
 {
-    searchKey = (title + u'\n' + url + u'\n' + folder).toLower();
+    searchKey = CaseFold::folded(title + u'\n' + url + u'\n' + folder);
     site = Site::name(url).value_or(QString());
 }
 

@@ -1,6 +1,6 @@
 #include "sources/CaseFoldingLike.h"
 
-#include <QChar>
+#include "sources/CaseFold.h"
 
 #include <sqlite3.h>
 
@@ -15,14 +15,10 @@ namespace {
 
 constexpr char32_t replacement = 0xFFFD;
 
+// A byte of UTF-8 text: an ASCII character folded, a byte of a longer character as it is.
 char32_t foldASCII(unsigned char c)
 {
-    return c >= 'A' && c <= 'Z' ? char32_t(c + ('a' - 'A')) : char32_t(c);
-}
-
-char32_t fold(char32_t c)
-{
-    return c < 0x80 ? foldASCII(static_cast<unsigned char>(c)) : QChar::toCaseFolded(c);
+    return c < 0x80 ? CaseFold::folded(char32_t(c)) : char32_t(c);
 }
 
 // One character of UTF-8 text; a malformed sequence reads as one replacement character per byte, so
@@ -127,7 +123,7 @@ struct Pattern {
 
     void add(Token::Kind kind, char32_t c)
     {
-        const char32_t folded = fold(c);
+        const char32_t folded = CaseFold::folded(c);
         ascii = ascii && folded < 0x80;
         tokens.push_back({kind, folded});
     }
@@ -244,7 +240,7 @@ bool matchesText(const Pattern& pattern, const unsigned char* at, const unsigned
     }
     characters.clear();
     while (at < end)
-        characters.push_back(fold(decode(at, end)));
+        characters.push_back(CaseFold::folded(decode(at, end)));
     return pattern.matches(std::u32string_view(characters));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// LIKE that ignores case in every script, not only for ASCII letters: the history search lowercases the
-// words it is given, and a title written "CAFÉ" or "ÄÖÜ" must still be found by them.
+// LIKE that ignores case in every script, not only for ASCII letters: a title written "CAFÉ" or "ÄÖÜ"
+// must be found by the words "café" and "äöü". Both sides are folded as CaseFold folds them.
 
 struct sqlite3;
 

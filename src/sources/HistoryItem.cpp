@@ -1,5 +1,6 @@
 #include "sources/HistoryItem.h"
 
+#include "sources/CaseFold.h"
 #include "sources/Site.h"
 
 HistoryItem::HistoryItem(QString id_, QString title_, QString url_, QDateTime lastVisit_, qint64 visitCount_,
@@ -9,7 +10,7 @@ HistoryItem::HistoryItem(QString id_, QString title_, QString url_, QDateTime la
 {
     if (title.isEmpty())
         title = url;
-    searchKey = (title + u'\n' + url).toLower();
+    searchKey = CaseFold::folded(title + u'\n' + url);
     site = Site::name(url).value_or(QString());
 }
 

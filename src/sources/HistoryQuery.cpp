@@ -1,5 +1,6 @@
 #include "sources/HistoryQuery.h"
 
+#include "sources/CaseFold.h"
 #include "sources/Site.h"
 
 #include <QSet>
@@ -21,7 +22,7 @@ constexpr qsizetype likeWords = 64;
 HistoryQuery HistoryQuery::matching(const QString& text, const std::optional<QString>& site, Order order)
 {
     HistoryQuery query;
-    query.words = text.toLower().split(u' ', Qt::SkipEmptyParts);
+    query.words = CaseFold::folded(text).split(u' ', Qt::SkipEmptyParts);
     query.site = site;
     query.order = order;
     query.limit = 1000;
@@ -59,14 +60,17 @@ QStringList HistoryQuery::sitePatterns() const
 {
     if (!site)
         return {};
-    // A host with letters outside ASCII may be stored in either of its forms; the site name is only one.
+    // A host with letters outside ASCII may be stored in either of its forms, an IPv6 address stands in
+    // brackets: the site name is only one of its spellings.
     QStringList out;
     for (const QString& spelling : Site::spellings(*site)) {
         const QString e = escaped(spelling);
-        out.append({QStringLiteral("%://") + e + QStringLiteral("/%"),
-                    QStringLiteral("%://") + e + QStringLiteral(":%"),
-                    QStringLiteral("%://www.") + e + QStringLiteral("/%"),
-                    QStringLiteral("%://www.") + e + QStringLiteral(":%")});
+        out.append(
+            {QStringLiteral("%://") + e + QStringLiteral("/%"), QStringLiteral("%://") + e + QStringLiteral(":%")});
+        // No address in brackets has a "www." before it.
+        if (!spelling.startsWith(u'['))
+            out.append({QStringLiteral("%://www.") + e + QStringLiteral("/%"),
+                        QStringLiteral("%://www.") + e + QStringLiteral(":%")});
     }
     return out;
 }

@@ -12,7 +12,7 @@
 struct HistoryQuery {
     enum class Order { latest, mostVisited };
 
-    QStringList words; // lowercased, none empty and none holding a blank; every one must occur
+    QStringList words; // case-folded (CaseFold), none empty and none holding a blank; every one must occur
     std::optional<QString> site;
     Order order = Order::latest;
     int limit = 1000;
@@ -24,7 +24,8 @@ struct HistoryQuery {
     // The text to append after a reader's WHERE clause, with T the title and U the URL expression.
     QString conditions(const QString& text, const QString& url) const;
     // The values to bind, in placeholder order: a pattern for each distinct word (past the first 64, one
-    // value holding the rest), then four site patterns for each way the site's host can be written.
+    // value holding the rest), then the site patterns for each way the site's host can be written (four,
+    // two for an address in brackets).
     QStringList patterns() const;
 
 private:

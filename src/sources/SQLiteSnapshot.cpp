@@ -102,7 +102,7 @@ SQLiteSnapshot::SQLiteSnapshot(const QString& sourcePath)
         throw ReadError::unreadable(sourcePath, message);
     }
     db_.reset(handle);
-    // The history search's words are lowercased in every script; SQLite's own LIKE folds ASCII only.
+    // The history search folds case in every script (CaseFold); SQLite's own LIKE folds ASCII only.
     CaseFoldingLike::install(handle);
     sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, maxValueLength);
     sqlite3_progress_handler(handle, progressSteps, &SQLiteSnapshot::onProgress, this);

@@ -1,6 +1,10 @@
 #include "sources/Site.h"
 
+#include "sources/IPv6Text.h"
+
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -10,6 +14,39 @@ QString siteOfHost(QString host)
     if (host.startsWith(QLatin1StringView("www.")))
         host.remove(0, 4);
     return host;
+}
+
+// The spellings of an IPv6 address: in brackets, as a URL holds it, in Qt's form and in the browsers'.
+// None for a site that is no such address. No host name holds a colon, and a site name no port.
+QStringList bracketedAddress(const QString& site)
+{
+    if (!site.contains(u':'))
+        return {};
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(site);
+    // The authority, not the site in brackets: a zone ("%eth0") is percent-encoded there.
+    const QString authority = url.isValid() ? url.authority(QUrl::FullyEncoded) : QString();
+    if (!authority.startsWith(u'['))
+        return {};
+    QStringList out{authority};
+    if (const std::optional<QString> browsers = IPv6Text::urlForm(site)) {
+        const QString spelling = u'[' + *browsers + u']';
+        if (!out.contains(spelling))
+            out.append(spelling);
+    }
+    return out;
+}
+
+// A host of a later address version ("[v1.fe]": "v", a version in hexadecimal, a dot, the address),
+// whose site name (v1.fe) reads like a domain's.
+bool mayBeFutureAddress(const QString& site)
+{
+    const qsizetype dot = site.indexOf(u'.');
+    if (!site.startsWith(u'v') || dot < 2 || dot == site.size() - 1)
+        return false;
+    const auto isHex = [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); };
+    return std::all_of(site.begin() + 1, site.begin() + dot, isHex);
 }
 
 } // namespace
@@ -38,6 +75,9 @@ QString Site::named(const QString& text)
 
 QStringList Site::spellings(const QString& site)
 {
+    // A URL never holds an IPv6 address without its brackets.
+    if (QStringList bracketed = bracketedAddress(site); !bracketed.isEmpty())
+        return bracketed;
     QStringList out{site};
     const auto add = [&](const QString& spelling) {
         if (!spelling.isEmpty() && !out.contains(spelling, Qt::CaseInsensitive))
@@ -48,5 +88,7 @@ QStringList Site::spellings(const QString& site)
     const QByteArray ascii = QUrl::toAce(site);
     add(QString::fromLatin1(ascii));
     add(QUrl::fromAce(ascii, QUrl::IgnoreIDNWhitelist));
+    if (mayBeFutureAddress(site))
+        add(u'[' + site + u']');
     return out;
 }

@@ -13,6 +13,8 @@ std::optional<QString> name(const QString& url);
 // comes back unchanged.
 QString named(const QString& text);
 // The ways a browser may have written the host of the site in a URL's text: the site itself, its ASCII
-// (punycode) form and its Unicode form, each once, the site first.
+// (punycode) form and its Unicode form, each once, the site first. An IPv6 address comes only in
+// brackets ("[::1]"), as Qt and as browsers write it; a name that may stand for a later address version
+// also comes bracketed.
 QStringList spellings(const QString& site);
 } // namespace Site

@@ -131,6 +131,17 @@ protected:
         return {head, last};
     }
 
+    // Runs the program and checks that it succeeds and prints these lines, then this timed last line.
+    static void expectPrinted(const QStringList& arguments, const QStringList& expectedLines,
+                              const QString& expectedLast)
+    {
+        const Run result = run(arguments);
+        EXPECT_EQ(result.status, 0);
+        const auto [lines, last] = split(result);
+        EXPECT_EQ(lines, expectedLines) << result.output.toStdString();
+        EXPECT_EQ(last, expectedLast) << result.output.toStdString();
+    }
+
     TempHome home_;
     QString historyPath_;
 };
@@ -326,11 +337,7 @@ TEST_F(CommandLineModesTest, SearchSiteAndTop)
          u"5 URLs in Ns"},
     };
     for (const Case& c : cases) {
-        const Run result = run(c.arguments);
-        EXPECT_EQ(result.status, 0);
-        const auto [lines, last] = split(result);
-        EXPECT_EQ(lines, c.lines) << result.output.toStdString();
-        EXPECT_EQ(last, QString::fromUtf16(c.last)) << result.output.toStdString();
+        expectPrinted(c.arguments, c.lines, QString::fromUtf16(c.last));
     }
 }
 
@@ -372,14 +379,87 @@ TEST_F(CommandLineModesTest, InternationalSitesAreFoundByTheirNameWhicheverFormT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.site.toStdString());
-        const Run result = run({QStringLiteral("--site"), c.site});
-        EXPECT_EQ(result.status, 0);
-        const auto [lines, last] = split(result);
-        EXPECT_EQ(lines, c.lines) << result.output.toStdString();
-        EXPECT_EQ(last, QString::fromUtf16(c.last)) << result.output.toStdString();
+        expectPrinted(QStringList{QStringLiteral("--site"), c.site}, c.lines, QString::fromUtf16(c.last));
     }
     // The name the search takes is the one the most-visited list shows.
     EXPECT_TRUE(run({QStringLiteral("--top")}).lines.contains(QStringLiteral("1  Home  m\u00FCnchen.de  Tor")));
+}
+
+TEST_F(CommandLineModesTest, ATitleIsFoundByItsWordsAsWrittenOrInCapitals)
+{
+    writeHistory(
+        source(Source::Kind::chrome, QStringLiteral("Profile 2"), QStringLiteral("Home")),
+        {
+            {1, QStringLiteral("https://gezi.example/1"), QStringLiteral("\u0130stanbul gezi rehberi"),
+             chromiumTime(unixMs(6, 10)), 1, 0},
+            {2, QStringLiteral("https://gezi.example/2"),
+             QStringLiteral("\u039F\u03B4\u03C5\u03C3\u03C3\u03B5\u03C5\u03C2"), chromiumTime(unixMs(7, 10)), 1, 0},
+        });
+    struct Case {
+        QStringList words;
+        QStringList lines;
+        const char16_t* last;
+    } cases[] = {
+        {{QStringLiteral("\u0130stanbul")},
+         {QStringLiteral("Chrome \u00B7 Home: 1"), QStringLiteral("  1/6/26 10:00 AM  \u0130stanbul gezi rehberi")},
+         u"1 matches in Ns"},
+        {{QStringLiteral("\u0130STANBUL"), QStringLiteral("REHBERI")},
+         {QStringLiteral("Chrome \u00B7 Home: 1"), QStringLiteral("  1/6/26 10:00 AM  \u0130stanbul gezi rehberi")},
+         u"1 matches in Ns"},
+        // The capital of "i" is "I", so "İ" is another letter; and the dot counts as an accent does.
+        {{QStringLiteral("istanbul")}, {}, u"0 matches in Ns"},
+        // Both sigmas of Greek are one letter in capitals.
+        {{QStringLiteral("\u039F\u0394\u03A5\u03A3\u03A3\u0395\u03A5\u03A3")},
+         {QStringLiteral("Chrome \u00B7 Home: 1"),
+          QStringLiteral("  1/7/26 10:00 AM  \u039F\u03B4\u03C5\u03C3\u03C3\u03B5\u03C5\u03C2")},
+         u"1 matches in Ns"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.join(u' ').toStdString());
+        expectPrinted(QStringList{QStringLiteral("--search")} + c.words, c.lines, QString::fromUtf16(c.last));
+    }
+}
+
+TEST_F(CommandLineModesTest, SitesOfIPv6AddressesAreFoundByTheNameTheMostVisitedListShows)
+{
+    writeHistory(
+        source(Source::Kind::chrome, QStringLiteral("Profile 2"), QStringLiteral("Home")),
+        {
+            {1, QStringLiteral("http://[::1]:8080/admin"), QStringLiteral("Admin"), chromiumTime(unixMs(6, 10)), 4, 0},
+            {2, QStringLiteral("http://[2001:db8::1]/x"), QStringLiteral("Doc"), chromiumTime(unixMs(7, 10)), 3, 0},
+            // Chrome writes an IPv4 address mapped into IPv6 in hexadecimal, Qt with dots.
+            {3, QStringLiteral("http://[::ffff:102:304]/m"), QStringLiteral("Mapped"), chromiumTime(unixMs(8, 10)), 2,
+             0},
+            {4, QStringLiteral("http://[::2:3]/"), QStringLiteral("Two"), chromiumTime(unixMs(9, 10)), 1, 0},
+        });
+    const QStringList top = split(run({QStringLiteral("--top")})).first;
+    EXPECT_TRUE(top.contains(QStringLiteral("4  Home  ::1  Admin")));
+    EXPECT_TRUE(top.contains(QStringLiteral("3  Home  2001:db8::1  Doc")));
+    EXPECT_TRUE(top.contains(QStringLiteral("2  Home  ::ffff:1.2.3.4  Mapped")));
+    EXPECT_TRUE(top.contains(QStringLiteral("1  Home  ::0.2.0.3  Two")));
+
+    const QStringList admin{QStringLiteral("Chrome \u00B7 Home: 1"), QStringLiteral("  1/6/26 10:00 AM  Admin")};
+    const QStringList doc{QStringLiteral("Chrome \u00B7 Home: 1"), QStringLiteral("  1/7/26 10:00 AM  Doc")};
+    const QStringList mapped{QStringLiteral("Chrome \u00B7 Home: 1"), QStringLiteral("  1/8/26 10:00 AM  Mapped")};
+    const QStringList two{QStringLiteral("Chrome \u00B7 Home: 1"), QStringLiteral("  1/9/26 10:00 AM  Two")};
+    struct Case {
+        QString site;
+        QStringList lines;
+    } cases[] = {
+        {QStringLiteral("::1"), admin},
+        {QStringLiteral("[::1]"), admin},
+        {QStringLiteral("0:0:0:0:0:0:0:1"), admin},
+        {QStringLiteral("2001:db8::1"), doc},
+        {QStringLiteral("[2001:DB8::1]"), doc},
+        {QStringLiteral("::ffff:1.2.3.4"), mapped},
+        {QStringLiteral("::ffff:102:304"), mapped},
+        {QStringLiteral("::0.2.0.3"), two},
+        {QStringLiteral("::2:3"), two},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site.toStdString());
+        expectPrinted(QStringList{QStringLiteral("--site"), c.site}, c.lines, QStringLiteral("1 matches in Ns"));
+    }
 }
 
 TEST_F(CommandLineModesTest, DatesUnderTheCLocalesAreNumericWithHoursAndMinutes)

@@ -1,5 +1,6 @@
 #include "sources/HistoryQuery.h"
 #include "sources/CaseFoldingLike.h"
+#include "sources/Site.h"
 
 #include <QStringList>
 
@@ -74,8 +75,8 @@ public:
     QStringList matches(const HistoryQuery& query) const
     {
         const QByteArray sql =
-            (QStringLiteral("SELECT url FROM urls WHERE 1") + query.conditions(QStringLiteral("title"), QStringLiteral("url")) +
-             QStringLiteral(" ORDER BY id"))
+            (QStringLiteral("SELECT url FROM urls WHERE 1") +
+             query.conditions(QStringLiteral("title"), QStringLiteral("url")) + QStringLiteral(" ORDER BY id"))
                 .toUtf8();
         sqlite3_stmt* s = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(db_.get(), sql.constData(), -1, &s, nullptr), SQLITE_OK) << sql.constData();
@@ -124,9 +125,10 @@ TEST(HistoryQuery, SiteMatchesHostFollowedBySlashOrPortOnly)
         QStringLiteral("https://a_b.org/"),
         QStringLiteral("https://axb.org/"),
     });
-    EXPECT_EQ(db.matches(HistoryQuery::matching(QString(), QStringLiteral("example.com"))),
-              (QStringList{QStringLiteral("https://example.com/"), QStringLiteral("http://www.example.com/page"),
-                           QStringLiteral("https://example.com:8080/x"), QStringLiteral("https://www.example.com:443/")}));
+    EXPECT_EQ(
+        db.matches(HistoryQuery::matching(QString(), QStringLiteral("example.com"))),
+        (QStringList{QStringLiteral("https://example.com/"), QStringLiteral("http://www.example.com/page"),
+                     QStringLiteral("https://example.com:8080/x"), QStringLiteral("https://www.example.com:443/")}));
     EXPECT_EQ(db.matches(HistoryQuery::matching(QString(), QStringLiteral("a_b.org"))),
               QStringList{QStringLiteral("https://a_b.org/")});
     EXPECT_EQ(db.matches(HistoryQuery::matching(QStringLiteral("page"), QStringLiteral("example.com"))),
@@ -174,6 +176,43 @@ TEST(HistoryQuery, AnInternationalSiteMatchesItsHostInEitherForm)
     EXPECT_EQ(db.matches(HistoryQuery::matching(QString(), QStringLiteral("xn--mnchen-3ya.example"))),
               (QStringList{QStringLiteral("https://m\u00FCnchen.example/e"),
                            QStringLiteral("https://xn--mnchen-3ya.example/f")}));
+}
+
+// A URL holds an IP address in brackets, which its site name leaves out; browsers write an IPv6 address
+// in hexadecimal only, where Qt, and so the site name, may end it in a dotted IPv4 address.
+TEST(HistoryQuery, AnAddressSiteMatchesItsHostInBrackets)
+{
+    EXPECT_EQ(HistoryQuery::matching(QString(), QStringLiteral("::1")).patterns(),
+              (QStringList{QStringLiteral("%://[::1]/%"), QStringLiteral("%://[::1]:%")}));
+
+    const QString loopback = QStringLiteral("http://[::1]:8080/admin");
+    const QString loopbackPath = QStringLiteral("http://[::1]/");
+    const QString documentation = QStringLiteral("http://[2001:DB8::1]/x");
+    const QString mappedByBrowser = QStringLiteral("http://[::ffff:102:304]/m");
+    const QString mappedByHand = QStringLiteral("https://[::ffff:1.2.3.4]:443/");
+    const QString zoned = QStringLiteral("http://[fe80::1%25eth0]/z");
+    const QString future = QStringLiteral("http://[v1.fe]/f");
+    const QString futureLookalike = QStringLiteral("http://v1.fe/g");
+    const Urls db({loopback, loopbackPath, QStringLiteral("http://[::10]/"), QStringLiteral("http://[::1]"),
+                   documentation, mappedByBrowser, mappedByHand, zoned, future, futureLookalike});
+    struct Case {
+        QString site;
+        QStringList urls;
+    } cases[] = {
+        {QStringLiteral("::1"), {loopback, loopbackPath}},
+        {QStringLiteral("2001:db8::1"), {documentation}},
+        {QStringLiteral("::ffff:1.2.3.4"), {mappedByBrowser, mappedByHand}},
+        {QStringLiteral("fe80::1%eth0"), {zoned}},
+        {QStringLiteral("v1.fe"), {future, futureLookalike}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site.toStdString());
+        const HistoryQuery query = HistoryQuery::matching(QString(), c.site);
+        EXPECT_EQ(db.matches(query), c.urls);
+        // The site name of each URL found is the site searched.
+        for (const QString& url : c.urls)
+            EXPECT_EQ(Site::name(url), c.site) << url.toStdString();
+    }
 }
 
 TEST(HistoryQuery, ManyWordsKeepTheStatementSmall)

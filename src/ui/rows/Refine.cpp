@@ -1,5 +1,7 @@
 #include "ui/rows/Refine.h"
 
+#include "sources/CaseFold.h"
+
 #include <QCoro/QCoroTimer>
 #include <QTimer>
 
@@ -30,6 +32,11 @@ QString trimmedSearch(const QString& text)
     while (end > begin && isTrimmed(text.at(end - 1)))
         --end;
     return text.mid(begin, end - begin);
+}
+
+QString searchNeedle(const QString& search)
+{
+    return CaseFold::folded(trimmedSearch(search));
 }
 
 QStringList searchWords(const QString& needle)

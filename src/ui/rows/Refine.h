@@ -38,7 +38,9 @@ struct RefineOptions {
 QCoro::Task<> pauseFor(std::chrono::milliseconds duration);
 // The text without leading and trailing space separators and tabs (line ends stay).
 QString trimmedSearch(const QString& text);
-// The words of a lowercased needle: split at blanks only, so a tab stays inside its word.
+// What a table looks for in its rows' search keys: the trimmed text, its case folded as theirs is.
+QString searchNeedle(const QString& search);
+// The words of a needle: split at blanks only, so a tab stays inside its word.
 QStringList searchWords(const QString& needle);
 // Whether key holds every word as a substring.
 bool containsAll(QStringView key, const QStringList& words);
@@ -96,7 +98,7 @@ QCoro::Task<std::optional<QList<Row>>> refine(SharedRankedRows<Row> rows, QStrin
                                               SearchTextOf<Row> key, TaskToken::Ticket ticket,
                                               RefineOptions options = {})
 {
-    QString needle = trimmedSearch(search).toLower();
+    QString needle = searchNeedle(search);
     if (!needle.isEmpty()) {
         // One co_await per statement: GCC 12 mishandles temporaries of a co_await inside a conditional.
         if (options.pause)

@@ -9,7 +9,7 @@
 struct SearchKey {
     // None: every enabled source.
     std::optional<QString> sourceID;
-    // Trimmed, not lowercased.
+    // Trimmed, not case-folded.
     QString search;
     std::optional<QString> site;
     // The library's generation at the search, so that a reload never answers from a stale result.

@@ -277,34 +277,99 @@ TEST_F(HistoryTableLogic, ATableThatGoesAwayMidSearchPublishesNothing)
     EXPECT_FALSE(EventWait::until([&] { return !fake.searches().isEmpty(); }, 300ms));
 }
 
-// The site filter over a real history database: "Show Only" of a site whose host is international finds
-// its pages whether the browser wrote the host in ASCII or in Unicode.
-TEST(HistoryTableSiteFilter, FindsAnInternationalSiteWhicheverFormTheBrowserStored)
-{
+// A history table of one Chrome profile over a real history database, holding pages given as (URL,
+// title), each visited after the one before it: "Show Only" and the search reach the database's own
+// query. The table has published its first, unfiltered list.
+class RealHistoryTable : public testing::Test {
+protected:
+    void show(const QList<std::pair<QString, QString>>& pages)
+    {
+        const qint64 now = ChromiumFixture::chromiumTime(QDateTime::currentMSecsSinceEpoch());
+        QList<ChromiumFixture::UrlRow> rows;
+        for (qsizetype i = 0; i < pages.size(); ++i)
+            rows.append({i + 1, pages[i].first, pages[i].second, now - pages.size() + i, 1, 0});
+        ChromiumFixture::writeHistory(work, rows);
+        fake.sources = {work};
+        fake.reader = &ChromiumReader::history;
+        library = fake.make();
+        HistoryTable::Options options;
+        options.refine.pause = [](std::chrono::milliseconds) -> QCoro::Task<> { co_await pauseFor(0ms); };
+        table = std::make_unique<HistoryTable>(*library, HistoryTable::Mode::recent, HistoryTable::Inputs{}, options);
+        published = std::make_unique<QSignalSpy>(table.get(), &HistoryTable::published);
+        ASSERT_TRUE(EventWait::until([&] { return published->size() == 1; }));
+    }
+
+    // The rows the table shows once it has published for these inputs.
+    QStringList shownFor(HistoryTable::Inputs inputs)
+    {
+        const qsizetype before = published->size();
+        table->setInputs(std::move(inputs));
+        EXPECT_TRUE(EventWait::until([&] { return published->size() > before; }));
+        return idsOf(table->rows());
+    }
+
     const TempHome home;
     const Source work = ChromiumFixture::source(Source::Kind::chrome, u"Default"_s, u"Work"_s);
-    const qint64 t = ChromiumFixture::chromiumTime(QDateTime::currentMSecsSinceEpoch());
-    ChromiumFixture::writeHistory(work, {
-                                            {1, u"https://xn--mnchen-3ya.de/rathaus"_s, u"Rathaus"_s, t - 3, 1, 0},
-                                            {2, u"https://www.M\u00FCnchen.de/markt"_s, u"Markt"_s, t - 2, 1, 0},
-                                            {3, u"https://muenchen.de/"_s, u"Elsewhere"_s, t - 1, 1, 0},
-                                        });
     FakeHistoryLibrary fake;
-    fake.sources = {work};
-    fake.reader = &ChromiumReader::history;
-    const std::unique_ptr<Library> library = fake.make();
-    HistoryTable history(*library, HistoryTable::Mode::recent, {});
-    QSignalSpy published(&history, &HistoryTable::published);
-    ASSERT_TRUE(EventWait::until([&] { return published.size() == 1; }));
-    ASSERT_EQ(idsOf(history.rows()),
-              (QStringList{u"chrome/Default/3"_s, u"chrome/Default/2"_s, u"chrome/Default/1"_s}));
+    std::unique_ptr<Library> library;
+    std::unique_ptr<HistoryTable> table;
+    std::unique_ptr<QSignalSpy> published;
+};
+
+// "Show Only" of a site whose host is international finds its pages whether the browser wrote the host
+// in ASCII or in Unicode.
+TEST_F(RealHistoryTable, ShowOnlyFindsAnInternationalSiteWhicheverFormTheBrowserStored)
+{
+    show({{u"https://xn--mnchen-3ya.de/rathaus"_s, u"Rathaus"_s},
+          {u"https://www.M\u00FCnchen.de/markt"_s, u"Markt"_s},
+          {u"https://muenchen.de/"_s, u"Elsewhere"_s}});
+    ASSERT_EQ(idsOf(table->rows()), (QStringList{u"chrome/Default/3"_s, u"chrome/Default/2"_s, u"chrome/Default/1"_s}));
 
     // What "Show Only" of the oldest row's site hands the table.
-    const QString site = history.rows().last().site;
+    const QString site = table->rows().last().site;
     EXPECT_EQ(site, u"m\u00FCnchen.de"_s);
-    history.setInputs({std::nullopt, QString(), site, Grouping::none});
-    ASSERT_TRUE(EventWait::until([&] { return published.size() == 2; }));
-    EXPECT_EQ(idsOf(history.rows()), (QStringList{u"chrome/Default/2"_s, u"chrome/Default/1"_s}));
+    EXPECT_EQ(shownFor({std::nullopt, QString(), site, Grouping::none}),
+              (QStringList{u"chrome/Default/2"_s, u"chrome/Default/1"_s}));
+}
+
+// "Show Only" of a site whose host is an IPv6 address, which the URL holds in brackets and the site name
+// without them; Chrome writes an address mapped from IPv4 in hexadecimal, the site name with dots.
+TEST_F(RealHistoryTable, ShowOnlyFindsASiteWhoseHostIsAnIPv6Address)
+{
+    show({{u"http://[::1]:8080/admin"_s, u"Admin"_s},
+          {u"http://[2001:db8::1]/x"_s, u"Doc"_s},
+          {u"http://[::ffff:102:304]/m"_s, u"Mapped"_s},
+          {u"http://[::1]/"_s, u"Root"_s},
+          {u"http://[::10]/"_s, u"Elsewhere"_s}});
+    const QList<HistoryItem> all = table->rows();
+    ASSERT_EQ(all.size(), 5);
+
+    struct Case {
+        qsizetype row; // of the unfiltered list, newest first: what "Show Only" of it hands the table
+        QString site;
+        QStringList ids;
+    } cases[] = {
+        {4, u"::1"_s, {u"chrome/Default/4"_s, u"chrome/Default/1"_s}},
+        {3, u"2001:db8::1"_s, {u"chrome/Default/2"_s}},
+        {2, u"::ffff:1.2.3.4"_s, {u"chrome/Default/3"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site.toStdString());
+        EXPECT_EQ(all.at(c.row).site, c.site);
+        EXPECT_EQ(shownFor({std::nullopt, QString(), all.at(c.row).site, Grouping::site}), c.ids);
+        ASSERT_EQ(table->groups().size(), 1);
+        EXPECT_EQ(table->groups().first().site, c.site);
+    }
+}
+
+// The table's search goes to the database with the words folded as the titles are.
+TEST_F(RealHistoryTable, SearchFindsATitleByItsWordsAsWrittenOrInCapitals)
+{
+    show({{u"https://gezi.example/"_s, u"İstanbul gezi rehberi"_s}, {u"https://other.example/"_s, u"Istanbul"_s}});
+    for (const QString& search : {u"İstanbul"_s, u"İSTANBUL"_s, u"  İSTANBUL GEZI "_s}) {
+        SCOPED_TRACE(search.toStdString());
+        EXPECT_EQ(shownFor({std::nullopt, search, std::nullopt, Grouping::none}), QStringList{u"chrome/Default/1"_s});
+    }
 }
 
 } // namespace
