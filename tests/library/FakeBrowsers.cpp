@@ -46,6 +46,7 @@ LibraryContext FakeBrowsers::context(QThreadPool* pool)
 {
     LibraryContext context;
     context.pool = pool;
+    context.memoryBudget = memoryBudget;
     const std::shared_ptr<State> state = state_;
     const auto sourcesCopy = std::make_shared<const QHash<QString, FakeSource>>(sources);
 
@@ -56,6 +57,8 @@ LibraryContext FakeBrowsers::context(QThreadPool* pool)
         const FakeSource fake = sourcesCopy->value(id);
         if (fake.delay.count() > 0)
             QThread::msleep(static_cast<unsigned long>(fake.delay.count()));
+        ReadBudget::Use budget;
+        budget.charge(fake.memoryCost, id);
         return answer(fake.*failure, call.number, fake.*pick);
     };
 

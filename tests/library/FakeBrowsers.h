@@ -42,6 +42,8 @@ struct FakeSource {
     std::optional<FakeFailure> historyFailure;
     std::optional<FakeFailure> faviconsFailure;
     std::chrono::milliseconds delay{0};
+    // What each call of a part charges to the memory budget of its read.
+    qint64 memoryCost = 0;
 };
 
 class FakeBrowsers {
@@ -52,6 +54,8 @@ public:
     QList<Source> safariProfiles;
     QList<Source> chromiumProfiles;
     QHash<QString, FakeSource> sources; // by source id; Safari's favicon cache is under "safari-cache"
+    // The memory budget of the library's loads and searches.
+    qint64 memoryBudget = ReadBudget::whole;
 
     // Appends count Chrome profiles named "Profile 0", "Profile 1", … whose every call takes delay.
     QList<Source> addChromeProfiles(int count, std::chrono::milliseconds delay);

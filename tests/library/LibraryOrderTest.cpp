@@ -202,4 +202,24 @@ TEST_F(LibraryOrder, AHistorySearchAsksTheEnabledSourcesOrTheOneNamed)
     }
 }
 
+// A search in the window reads beside the snapshot on show, which stays alive: together they keep to one
+// budget, so the search has what the snapshot leaves.
+TEST_F(LibraryOrder, AHistorySearchHasWhatTheSnapshotOnShowLeavesOfTheBudget)
+{
+    constexpr qint64 megabyte = qint64(1) << 20;
+    harness.browsers.memoryBudget = 8 * megabyte;
+    // Each part takes 3 MB: the snapshot keeps the bookmarks and history (the icons would pass 8 MB).
+    harness.browsers.sources[chrome.id()].memoryCost = 3 * megabyte;
+    harness.browsers.chromiumProfiles = {chrome};
+    harness.browsers.safariProfiles = {};
+    const std::unique_ptr<Library> library = harness.started();
+    ASSERT_EQ(idsOf(library->snapshot().history), QStringList{QStringLiteral("chrome/Default/1")});
+
+    const HistoryQuery query = HistoryQuery::matching(QStringLiteral("a"), std::nullopt, HistoryQuery::Order::latest);
+    const std::optional<HistoryResults> results = resultWithin(library->queryHistory(query, std::nullopt));
+
+    ASSERT_TRUE(results);
+    EXPECT_TRUE(results->items.isEmpty()) << "a search of 3 MB beside a snapshot of 6 MB passes 8 MB";
+}
+
 } // namespace
