@@ -2,12 +2,14 @@
 # Peak memory of a load over hostile homes (make_hostile_home.py), for one and for two profiles: the
 # program must stay under 1 GB however large the fields of the files and however many profiles hold them.
 #
-# Usage: memory_bench.sh MEMORY_PROBE_BINARY
+# Usage: memory_bench.sh MEMORY_PROBE_BINARY [PELLORY_BINARY]
+#        (with the program given, the peaks of its --summary and of a --search over the same home too)
 # Environment: ONLY="KIND ROWS BYTES" to run one case.
 set -euo pipefail
 
-[[ $# -eq 1 && -x $1 ]] || { echo "usage: $0 MEMORY_PROBE_BINARY" >&2; exit 2; }
+[[ ($# -eq 1 || $# -eq 2) && -x $1 ]] || { echo "usage: $0 MEMORY_PROBE_BINARY [PELLORY_BINARY]" >&2; exit 2; }
 probe=$(realpath -- "$1")
+pellory=${2:+$(realpath -- "$2")}
 here=$(dirname -- "$(realpath -- "$0")")
 
 work=$(mktemp -d -t pellory-memory-bench.XXXXXX)
@@ -39,6 +41,13 @@ for case_ in "${cases[@]}"; do
         python3 "$here/make_hostile_home.py" "$home" "$kind" "$rows" "$size" --profiles "$profiles"
         echo "== $kind: $rows rows of $size bytes, $profiles profile(s)"
         HOME="$home" XDG_CONFIG_HOME="$home/.config" TMPDIR="$work/copies" "$probe"
+        if [[ -n $pellory ]]; then
+            for mode in --summary "--search a"; do
+                # shellcheck disable=SC2086 # the mode's words
+                HOME="$home" XDG_CONFIG_HOME="$home/.config" TMPDIR="$work/copies" \
+                    /usr/bin/time -f "pellory $mode: peak resident size %M KB" "$pellory" $mode >/dev/null
+            done
+        fi
         rm -rf -- "$home"
     done
 done
