@@ -27,12 +27,34 @@ std::optional<QList<Source>> knownSafari(const std::optional<QSet<QString>>& onl
     return known;
 }
 
-void merge(LibrarySnapshot& snapshot, const Source& source, const LibraryRead& read)
+// Where each source's bookmarks stand in a snapshot's flat list (they are contiguous, in source order).
+QHash<QString, std::pair<qsizetype, qsizetype>> flatSlices(const LibrarySnapshot& snapshot)
+{
+    QHash<QString, std::pair<qsizetype, qsizetype>> slices;
+    for (qsizetype i = 0; i < snapshot.bookmarks.size(); ++i) {
+        auto& slice = slices[snapshot.bookmarks.at(i).source.id()];
+        if (slice.second == 0)
+            slice.first = i;
+        ++slice.second;
+    }
+    return slices;
+}
+
+// A tree kept from the previous snapshot (a source not read again, or one whose read failed) keeps its
+// flat form too: flattening it anew would build every search key and site once more, beside the previous
+// snapshot's, which is still alive.
+void merge(LibrarySnapshot& snapshot, const Source& source, const LibraryRead& read, const LibrarySnapshot& previous,
+           const QHash<QString, std::pair<qsizetype, qsizetype>>& previousFlat)
 {
     const QString id = source.id();
     snapshot.bookmarkTrees.insert(id, read.bookmarks);
-    for (const BookmarkNode& node : read.bookmarks)
-        snapshot.bookmarks.append(node.flattened({}, std::nullopt));
+    const auto kept = previousFlat.constFind(id);
+    if (kept != previousFlat.cend() && read.bookmarks.isSharedWith(previous.bookmarkTrees.value(id))) {
+        snapshot.bookmarks.append(previous.bookmarks.sliced(kept->first, kept->second));
+    } else {
+        for (const BookmarkNode& node : read.bookmarks)
+            snapshot.bookmarks.append(node.flattened({}, std::nullopt));
+    }
     snapshot.history.append(read.history);
     snapshot.sourceFavicons.insert(id, read.favicons);
     for (auto icon = read.favicons.cbegin(); icon != read.favicons.cend(); ++icon)
@@ -85,8 +107,9 @@ LibrarySnapshot readAllNow(const QSet<QString>& skipping, const std::optional<QS
         for (const BookmarkNode& node : read.bookmarks)
             bookmarks += node.bookmarkCount();
     snapshot.bookmarks.reserve(bookmarks);
+    const auto previousFlat = flatSlices(previous);
     for (qsizetype i = 0; i < snapshot.sources.size(); ++i)
-        merge(snapshot, snapshot.sources.at(i), reads.at(i));
+        merge(snapshot, snapshot.sources.at(i), reads.at(i), previous, previousFlat);
     snapshot.memoryPeak = budget.peak();
     return snapshot;
 }

@@ -184,3 +184,31 @@ TEST(LibraryBookmarkTree, OneFolderPerSourceWithBookmarksInSourceOrder)
 }
 
 } // namespace
+
+namespace {
+
+// The flat bookmarks of a tree kept from before are those of the previous snapshot, sharing their texts,
+// not built again beside them; the order of the flat list is the sources' order all the same.
+TEST_F(LibraryPartialRead, AKeptTreeKeepsItsFlatBookmarks)
+{
+    second.sources[chrome1.id()].bookmarks = {
+        folderWithLink(chrome1, QStringLiteral("new"), QStringLiteral("https://new.example/"))};
+
+    const Library::Snapshot snapshot = readAgain({chrome1.id()});
+
+    QStringList order;
+    for (const Bookmark& bookmark : snapshot.bookmarks) {
+        order.append(bookmark.source.id() + u' ' + bookmark.url);
+        const auto before = std::find_if(previous.bookmarks.cbegin(), previous.bookmarks.cend(),
+                                         [&](const Bookmark& b) { return b.source.id() == bookmark.source.id(); });
+        ASSERT_NE(before, previous.bookmarks.cend());
+        const bool shared = before->searchKey.constData() == bookmark.searchKey.constData();
+        EXPECT_EQ(shared, bookmark.source.id() != chrome1.id()) << qPrintable(bookmark.source.id());
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("safari https://old.example/"),
+                                  QStringLiteral("chrome/Default https://old.example/"),
+                                  QStringLiteral("chrome/Profile 1 https://new.example/"),
+                                  QStringLiteral("edge/Default https://old.example/")}));
+}
+
+} // namespace
