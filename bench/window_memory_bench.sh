@@ -82,8 +82,8 @@ before=$(ticks)
 window=$(main_window)
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers ctrl+r
-# A reload reads every source: a tenth of a second of CPU at the least.
-wait_for_work $((hz / 10)) "$before" || echo "Ctrl+R: no reload seen within $deadline s" >&2
+# A reload looks at every source: a fiftieth of a second of CPU at the least, even when no file changed.
+wait_for_work $((hz / 50)) "$before" || echo "Ctrl+R: no reload seen within $deadline s" >&2
 wait_for_quiet
 report "reload (Ctrl+R)"
 

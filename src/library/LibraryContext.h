@@ -24,6 +24,7 @@ struct LibraryReaders {
     using History = std::function<QList<HistoryItem>(const Source&, const HistoryQuery&)>;
     using SourceFavicons = std::function<QHash<QString, Favicon>(const Source&)>;
     using Favicons = std::function<QHash<QString, Favicon>()>;
+    using Stamp = std::function<QString(const Source&)>;
 
     // Safari's profiles, none where Safari's folder is absent.
     Profiles safariProfiles;
@@ -35,6 +36,9 @@ struct LibraryReaders {
     History safariHistory;
     SourceFavicons chromiumFavicons;
     Favicons safariFavicons;
+    // What tells the source's bookmark file as it is now from any other state of it (its size and time),
+    // empty when it cannot be told; none: the bookmarks are read at every load.
+    Stamp bookmarksStamp;
 
     // The browsers' own readers.
     static LibraryReaders real();

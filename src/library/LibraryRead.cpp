@@ -37,13 +37,29 @@ void readPart(Part& target, const Part& fallback, LibraryRead& read, Reading rea
     }
 }
 
-// The bookmark part, whose failure is also kept on its own: an export tells it from the others'.
-template <typename Reading> void readBookmarks(LibraryRead& read, const LibraryRead& keeping, Reading reading)
+// The bookmark part, whose failure is also kept on its own: an export tells it from the others'. A tree
+// read well from a file whose stamp has not changed since is kept as it is, the file holding what it held:
+// true then.
+template <typename Reading>
+bool readBookmarks(LibraryRead& read, const LibraryRead& keeping, const QString& stamp, const ReadBudget& account,
+                   Reading reading)
 {
+    if (!stamp.isEmpty() && stamp == keeping.bookmarksStamp) {
+        read.bookmarks = keeping.bookmarks;
+        read.bookmarksStamp = stamp;
+        read.bookmarksHeld = keeping.bookmarksHeld;
+        return true;
+    }
     const qsizetype before = read.problems.size();
+    const qint64 spent = account.spent();
     readPart(read.bookmarks, keeping.bookmarks, read, reading);
-    if (read.problems.size() > before)
+    if (read.problems.size() > before) {
         read.bookmarkProblem = read.problems.last();
+    } else {
+        read.bookmarksStamp = stamp;
+        read.bookmarksHeld = account.spent() - spent;
+    }
+    return false;
 }
 
 // Favicons are a nicety: a failure keeps the previous icons and is not reported, though running out of
@@ -72,15 +88,19 @@ LibraryRead LibraryRead::once(const Source& source, const LibraryRead& keeping, 
     const HistoryQuery recent = HistoryQuery::recent();
     // Once crowded out, the rest is not read: all of it is read again later.
     const auto crowded = [&] { return account.crowdedOut(); };
+    // Taken before the file is read, so that a change while it is read shows at the next load.
+    const QString stamp = readers.bookmarksStamp ? readers.bookmarksStamp(source) : QString();
+    bool keptBookmarks = false;
     if (source.kind == Source::Kind::safari) {
         readPart(read.history, keeping.history, read, [&] { return readers.safariHistory(source, recent); });
         if (!crowded())
-            readBookmarks(read, keeping, [&] { return readers.safariBookmarks(source); });
+            keptBookmarks =
+                readBookmarks(read, keeping, stamp, account, [&] { return readers.safariBookmarks(source); });
         // Safari keeps one icon cache, which belongs to the source without a profile.
         if (!source.profile && !crowded())
             read.favicons = readFavicons(keeping.favicons, read, [&] { return readers.safariFavicons(); });
     } else {
-        readBookmarks(read, keeping, [&] { return readers.chromiumBookmarks(source); });
+        keptBookmarks = readBookmarks(read, keeping, stamp, account, [&] { return readers.chromiumBookmarks(source); });
         if (!crowded())
             readPart(read.history, keeping.history, read, [&] { return readers.chromiumHistory(source, recent); });
         if (!crowded())
@@ -94,7 +114,8 @@ LibraryRead LibraryRead::once(const Source& source, const LibraryRead& keeping, 
     // the allocator would keep that for the thread's later use, which may never come.
     if (read.overMemory || read.crowdedOut)
         FreeMemory::giveBack();
-    read.held = account.spent();
+    // A kept tree is shared with the previous snapshot, which the load counts already.
+    read.held = account.spent() + (keptBookmarks && !read.crowdedOut ? read.bookmarksHeld : 0);
     return read;
 }
 
@@ -124,6 +145,11 @@ LibraryRead LibraryRead::reused(const Source& source, const LibrarySnapshot& sna
     read.favicons = snapshot.sourceFavicons.value(id);
     read.problems = snapshot.problems.value(id);
     read.held = snapshot.memoryHeld.value(id);
+    // The stamp holds for the source as it was read: a Safari profile given other folders reads them anew.
+    if (snapshot.sources.contains(source)) {
+        read.bookmarksStamp = snapshot.bookmarkStamps.value(id);
+        read.bookmarksHeld = snapshot.bookmarksHeld.value(id);
+    }
     read.bookmarkProblem = snapshot.bookmarkProblems.value(id);
     // The snapshot keeps one refusal flag, and one folder, for all of Safari.
     read.blocked = source.kind == Source::Kind::safari && snapshot.safariBlocked;

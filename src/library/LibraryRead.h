@@ -35,6 +35,10 @@ struct LibraryRead {
     bool crowdedOut = false;
     // The bytes of memory this read counts against the load's budget.
     qint64 held = 0;
+    // The stamp of the bookmark file the bookmarks were read from without a problem (none otherwise), and
+    // what of held they take.
+    QString bookmarksStamp;
+    qint64 bookmarksHeld = 0;
 
     // Reads the source's parts once, as the read of rank rank within budget; a part that fails other than
     // by refused access keeps the part of keeping (only its bookmarks, history and favicons are used).

@@ -40,21 +40,10 @@ QHash<QString, std::pair<qsizetype, qsizetype>> flatSlices(const LibrarySnapshot
     return slices;
 }
 
-// A tree kept from the previous snapshot (a source not read again, or one whose read failed) keeps its
-// flat form too: flattening it anew would build every search key and site once more, beside the previous
-// snapshot's, which is still alive.
-void merge(LibrarySnapshot& snapshot, const Source& source, const LibraryRead& read, const LibrarySnapshot& previous,
-           const QHash<QString, std::pair<qsizetype, qsizetype>>& previousFlat)
+void merge(LibrarySnapshot& snapshot, const Source& source, const LibraryRead& read)
 {
     const QString id = source.id();
     snapshot.bookmarkTrees.insert(id, read.bookmarks);
-    const auto kept = previousFlat.constFind(id);
-    if (kept != previousFlat.cend() && read.bookmarks.isSharedWith(previous.bookmarkTrees.value(id))) {
-        snapshot.bookmarks.append(previous.bookmarks.sliced(kept->first, kept->second));
-    } else {
-        for (const BookmarkNode& node : read.bookmarks)
-            snapshot.bookmarks.append(node.flattened({}, std::nullopt));
-    }
     snapshot.history.append(read.history);
     snapshot.sourceFavicons.insert(id, read.favicons);
     for (auto icon = read.favicons.cbegin(); icon != read.favicons.cend(); ++icon)
@@ -63,12 +52,52 @@ void merge(LibrarySnapshot& snapshot, const Source& source, const LibraryRead& r
     if (!read.problems.isEmpty())
         snapshot.problems.insert(id, read.problems);
     snapshot.memoryHeld.insert(id, read.held);
+    if (!read.bookmarksStamp.isEmpty()) {
+        snapshot.bookmarkStamps.insert(id, read.bookmarksStamp);
+        snapshot.bookmarksHeld.insert(id, read.bookmarksHeld);
+    }
     if (!read.bookmarkProblem.isEmpty())
         snapshot.bookmarkProblems.insert(id, read.bookmarkProblem);
     if (source.kind == Source::Kind::safari && read.blocked && !snapshot.safariBlocked) {
         snapshot.safariBlocked = true;
         snapshot.safariRefusedFolder = read.refusedFolder;
     }
+}
+
+// Every source's bookmarks in flat form, in source order. A tree kept from the previous snapshot (a source
+// not read again, a file unchanged, a read that failed) keeps its flat form too: flattening it anew would
+// build every search key, site and folder path once more, beside the previous snapshot's, which is still
+// alive. When every tree is kept, in the same order, the list is the previous one itself.
+QList<Bookmark> flatBookmarks(const QList<Source>& sources, const QList<LibraryRead>& reads,
+                              const LibrarySnapshot& previous)
+{
+    const auto kept = [&](qsizetype i) {
+        const auto tree = previous.bookmarkTrees.constFind(sources.at(i).id());
+        return tree != previous.bookmarkTrees.cend() && reads.at(i).bookmarks.isSharedWith(*tree);
+    };
+    bool allKept = sources == previous.sources;
+    for (qsizetype i = 0; allKept && i < sources.size(); ++i)
+        allKept = kept(i);
+    if (allKept)
+        return previous.bookmarks;
+
+    const auto slices = flatSlices(previous);
+    qsizetype count = 0;
+    for (const LibraryRead& read : reads)
+        for (const BookmarkNode& node : read.bookmarks)
+            count += node.bookmarkCount();
+    QList<Bookmark> flat;
+    flat.reserve(count);
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        const auto slice = slices.constFind(sources.at(i).id());
+        if (slice != slices.cend() && kept(i)) {
+            flat.append(previous.bookmarks.sliced(slice->first, slice->second));
+        } else {
+            for (const BookmarkNode& node : reads.at(i).bookmarks)
+                flat.append(node.flattened({}, std::nullopt));
+        }
+    }
+    return flat;
 }
 
 LibrarySnapshot readAllNow(const QSet<QString>& skipping, const std::optional<QSet<QString>>& only,
@@ -102,14 +131,9 @@ LibrarySnapshot readAllNow(const QSet<QString>& skipping, const std::optional<QS
             return LibraryRead::of(source, reused, child, within, rank);
         });
 
-    qsizetype bookmarks = 0;
-    for (const LibraryRead& read : reads)
-        for (const BookmarkNode& node : read.bookmarks)
-            bookmarks += node.bookmarkCount();
-    snapshot.bookmarks.reserve(bookmarks);
-    const auto previousFlat = flatSlices(previous);
     for (qsizetype i = 0; i < snapshot.sources.size(); ++i)
-        merge(snapshot, snapshot.sources.at(i), reads.at(i), previous, previousFlat);
+        merge(snapshot, snapshot.sources.at(i), reads.at(i));
+    snapshot.bookmarks = flatBookmarks(snapshot.sources, reads, previous);
     snapshot.memoryPeak = budget.peak();
     return snapshot;
 }

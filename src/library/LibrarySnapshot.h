@@ -42,6 +42,10 @@ struct LibrarySnapshot {
     // By source id: the memory that the source's data was charged when it was read (ReadBudget), which a
     // later load counts while this snapshot stays alive.
     QHash<QString, qint64> memoryHeld;
+    // By source id: the stamp of the bookmark file that the source's tree was read from without a problem,
+    // and the memory that tree was charged; a later load keeps the tree while the file keeps its stamp.
+    QHash<QString, QString> bookmarkStamps;
+    QHash<QString, qint64> bookmarksHeld;
     // The most that the load which built this snapshot held at once, the previous snapshot included.
     qint64 memoryPeak = 0;
 };

@@ -36,7 +36,8 @@ int makePrivateFolder(const QString& path);
 void removeTree(const QString& path);
 // Whether the path is a folder (not a link to one) that belongs to this user.
 bool isOwnFolder(const QString& path);
-// The file's size and modification time (to the nanosecond) as one comparable text; "" when unreadable.
+// The file's size, modification time (to the nanosecond) and number as one comparable text; "" when
+// unreadable.
 QString stamp(const QString& path);
 // False only when the system says nothing is at the path: a path it refuses to look at may exist.
 bool mayExist(const QString& path);

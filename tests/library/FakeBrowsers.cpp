@@ -47,6 +47,8 @@ LibraryContext FakeBrowsers::context(QThreadPool* pool)
     LibraryContext context;
     context.pool = pool;
     context.memoryBudget = memoryBudget;
+    // The fakes have no files whose stamps could tell that nothing changed.
+    context.readers.bookmarksStamp = {};
     const std::shared_ptr<State> state = state_;
     const auto sourcesCopy = std::make_shared<const QHash<QString, FakeSource>>(sources);
 

@@ -10,6 +10,7 @@
 #include "library/Library.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QMutex>
 #include <QRegularExpression>
@@ -204,7 +205,7 @@ protected:
     }
 
     // Reads every profile, counting the reads of each one's bookmarks.
-    Library::Snapshot load(QThreadPool& pool)
+    Library::Snapshot load(QThreadPool& pool, const Library::Snapshot& previous = {})
     {
         context.pool = &pool;
         context.readers.chromiumBookmarks = [this, real = LibraryReaders::real().chromiumBookmarks](const Source& s) {
@@ -214,7 +215,18 @@ protected:
             }
             return real(s);
         };
-        return Library::readAll({}, std::nullopt, {}, context).result();
+        return Library::readAll({}, std::nullopt, previous, context).result();
+    }
+
+    // Gives the profiles' Bookmarks files a time of an hour ago, as files that no browser writes now.
+    static void age(const QList<Source>& profiles)
+    {
+        for (const Source& profile : profiles) {
+            QFile file(profileFolder(profile) + QStringLiteral("/Bookmarks"));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(
+                file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
     }
 
     TempHome home;
@@ -292,6 +304,41 @@ TEST_F(RealSizedHomes, WhichProfilesFailIsTheSameFromOneLoadToTheNext)
             firstProblems = snapshot.problems;
         EXPECT_EQ(snapshot.problems, *firstProblems);
     }
+}
+
+// A reload counts the snapshot on show, which holds more than half the budget here; the bookmark files
+// have not changed since, so their trees are kept as they are, counted once, and nothing fails. A file
+// changed meanwhile is read again.
+TEST_F(RealSizedHomes, AReloadKeepsTheTreesOfUnchangedFiles)
+{
+    context.memoryBudget = qint64(8) << 20;
+    const QList<Source> profiles = writeProfiles({1500, 1500}); // about 2.5 MB each
+    age(profiles);
+    QThreadPool pool;
+    pool.setMaxThreadCount(2);
+    const Library::Snapshot first = load(pool);
+    ASSERT_TRUE(first.problems.isEmpty()) << qPrintable(first.problems.values().value(0).join(u'\n'));
+
+    const Library::Snapshot again = load(pool, first);
+
+    EXPECT_TRUE(again.problems.isEmpty()) << qPrintable(again.problems.values().value(0).join(u'\n'));
+    for (const Source& profile : profiles) {
+        EXPECT_EQ(bookmarksOf(again, profile), 1500);
+        EXPECT_EQ(bookmarkReads.value(profile.id()), 1) << qPrintable(profile.id());
+        EXPECT_EQ(again.memoryHeld.value(profile.id()), first.memoryHeld.value(profile.id()));
+    }
+
+    writeBookmarks(profiles.at(1),
+                   {{QStringLiteral("bookmark_bar"), folder(QStringLiteral("1"), QStringLiteral("Bar"),
+                                                            {link(QStringLiteral("2"), QStringLiteral("New"),
+                                                                  QStringLiteral("https://new.example/"))})}});
+    age({profiles.at(1)});
+    const Library::Snapshot changed = load(pool, again);
+
+    EXPECT_EQ(bookmarkReads.value(profiles.at(0).id()), 1);
+    EXPECT_EQ(bookmarkReads.value(profiles.at(1).id()), 2);
+    EXPECT_EQ(bookmarksOf(changed, profiles.at(1)), 1);
+    EXPECT_TRUE(changed.problems.isEmpty()) << qPrintable(changed.problems.values().value(0).join(u'\n'));
 }
 
 } // namespace

@@ -209,6 +209,9 @@ TEST_F(LibraryPartialRead, AKeptTreeKeepsItsFlatBookmarks)
                                   QStringLiteral("chrome/Default https://old.example/"),
                                   QStringLiteral("chrome/Profile 1 https://new.example/"),
                                   QStringLiteral("edge/Default https://old.example/")}));
+
+    // Every tree kept: the flat list is the previous one itself.
+    EXPECT_TRUE(readAgain(QSet<QString>{}).bookmarks.isSharedWith(previous.bookmarks));
 }
 
 } // namespace

@@ -126,9 +126,10 @@ QString FileSystem::stamp(const QString& path)
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
-    // Nanoseconds as well as seconds: a database page rewritten twice within one second keeps its size.
+    // Nanoseconds as well as seconds: a database page rewritten twice within one second keeps its size. The
+    // file's number tells a file replaced by another (written aside, then renamed over it) of the same size.
     return QString::number(qint64(info.st_size)) + u' ' + QString::number(qint64(info.st_mtim.tv_sec)) + u'.' +
-           QString::number(qint64(info.st_mtim.tv_nsec));
+           QString::number(qint64(info.st_mtim.tv_nsec)) + u' ' + QString::number(quint64(info.st_ino));
 }
 
 bool FileSystem::mayExist(const QString& path)
