@@ -39,9 +39,7 @@ int main(int argc, char** argv)
         for (const QString& problem : snapshot.problems.value(id))
             std::printf("  problem: %s\n", qPrintable(problem.left(200)));
     }
-    qint64 charged = 0;
-    for (const qint64 held : snapshot.memoryHeld)
-        charged += held;
+    const qint64 charged = snapshot.memoryHeldInAll();
     std::printf("charged at the end: %lld MB\n", static_cast<long long>(charged >> 20));
     std::printf("charged at peak: %lld MB\n", static_cast<long long>(snapshot.memoryPeak >> 20));
     // What the snapshot itself keeps: the resident size once the load's freed memory is given back.

@@ -115,7 +115,6 @@ QFuture<HistoryResults> Library::queryHistory(const HistoryQuery& query, const s
         sources.removeIf([&](const Source& source) { return source.id() != *sourceID; });
     // The snapshot on show stays alive beside what the search reads: together they keep to one budget.
     Context context = options_.context;
-    for (const qint64 held : snapshot_.memoryHeld)
-        context.memoryBudget -= held;
+    context.memoryBudget -= snapshot_.memoryHeldInAll();
     return history(query, std::move(sources), std::move(context));
 }

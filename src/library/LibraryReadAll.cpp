@@ -31,11 +31,15 @@ std::optional<QList<Source>> knownSafari(const std::optional<QSet<QString>>& onl
 QHash<QString, std::pair<qsizetype, qsizetype>> flatSlices(const LibrarySnapshot& snapshot)
 {
     QHash<QString, std::pair<qsizetype, qsizetype>> slices;
-    for (qsizetype i = 0; i < snapshot.bookmarks.size(); ++i) {
-        auto& slice = slices[snapshot.bookmarks.at(i).source.id()];
-        if (slice.second == 0)
-            slice.first = i;
-        ++slice.second;
+    const QList<Bookmark>& flat = snapshot.bookmarks;
+    for (qsizetype first = 0, end = 0; first < flat.size(); first = end) {
+        // Comparing sources is cheaper than building their ids, which only a different one needs.
+        const Source& source = flat.at(first).source;
+        const QString id = source.id();
+        end = first + 1;
+        while (end < flat.size() && (flat.at(end).source == source || flat.at(end).source.id() == id))
+            ++end;
+        slices.insert(id, {first, end - first});
     }
     return slices;
 }
@@ -119,8 +123,7 @@ LibrarySnapshot readAllNow(const QSet<QString>& skipping, const std::optional<QS
     // The previous snapshot stays alive until this one replaces it; what it shares with this one (the
     // sources kept as they were) counts once.
     LoadBudget budget(context.memoryBudget);
-    for (const qint64 held : previous.memoryHeld)
-        budget.take(held);
+    budget.take(previous.memoryHeldInAll());
     const QList<Source>& sources = snapshot.sources;
     const QList<LibraryRead> reads = fanOutWithin(
         pool, budget, sources.size(), [&previous, &only, &child, &sources](LoadBudget& within, qsizetype rank) {

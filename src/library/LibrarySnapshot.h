@@ -42,6 +42,14 @@ struct LibrarySnapshot {
     // By source id: the memory that the source's data was charged when it was read (ReadBudget), which a
     // later load counts while this snapshot stays alive.
     QHash<QString, qint64> memoryHeld;
+    // What all the sources' data holds, as memoryHeld counts it.
+    qint64 memoryHeldInAll() const
+    {
+        qint64 all = 0;
+        for (const qint64 held : memoryHeld)
+            all += held;
+        return all;
+    }
     // By source id: the stamp of the bookmark file that the source's tree was read from without a problem,
     // and the memory that tree was charged; a later load keeps the tree while the file keeps its stamp.
     QHash<QString, QString> bookmarkStamps;
